@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+// The programmer card: an 8255 at four bus registers from slot x 16 on.
+struct CardState {
+  uint8_t CardBase = 0;
+  uint8_t BurnTime = 0;
+};
+
+extern CardState Card;
+
+void SelectCard(uint8_t slot, uint8_t burnTime);
+uint8_t ReadCell(uint16_t address);
+// One programming pulse and one verify: true when the cell holds the value.
+bool BurnCell(uint16_t address, uint8_t value);

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/exit_chain.h"
+#include "platform/interrupts.h"
+
+using InterfaceCallback = void (*)();
+
+// The interface's binding to one printer port and its interrupt line.
+struct InterfaceState {
+  uint16_t PortBase = 0;
+  uint8_t IrqLine = 0;
+  uint16_t SettleCount = 0;
+  InterfaceCallback Callback = nullptr;
+  InterruptHandler SavedVector = nullptr;  // nullptr: nothing saved
+  uint8_t SavedMaskBit = 0xFF;             // FFh: nothing saved
+  ExitProcedure SavedExitHead = nullptr;
+  bool ExitLinked = false;
+};
+
+extern InterfaceState Interface;
+
+void InterfaceInit();
+void AttachInterface(uint16_t portBase, uint16_t line, uint16_t settleCount,
+                     InterfaceCallback callback);
+// Entered through vector IrqLine + 8.
+void InterfaceInterrupt();
+// Entered from the exit chain.
+void InterfaceExit();

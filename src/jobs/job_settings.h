@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "records/record_format.h"
+
+// The one record of a job's parameters: filled by the command line, read by
+// the preparation and the jobs. The hex burn rewrites Format from each line.
+struct JobSettings {
+  uint16_t PortBase = 0;
+  uint8_t Slot = 0;
+  RecordFormat Format = Binary;
+  char Command = 0;
+  std::string FileName;
+  uint16_t StartAddress = 0;
+  uint8_t BurnTime = 0;
+  int32_t Length = 0;
+};
+
+extern JobSettings Settings;

@@ -1,0 +1,16 @@
+#pragma once
+
+// Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM and SIGHUP end the run the same
+// way. The handlers only note the signal; it is acted on at the next console
+// or keyboard operation.
+void InstallBreakHandlers();
+bool BreakPending();
+// A descriptor that becomes readable when a break signal came in, so that a
+// keyboard wait wakes up.
+int BreakWakeDescriptor();
+// When a break is pending: empty the keyboard, write "^C" and a line end and
+// halt with code 255.
+void CheckBreak();
+// For tests: note a break as the signal handler would.
+void RaiseBreakForTest();
+void ClearBreak();

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Where the console's bytes go: the terminal, a pipe or a file.
+class ScreenDevice {
+ public:
+  virtual ~ScreenDevice() = default;
+  // Writes all bytes; gives 0 or the OS's error number.
+  virtual int Write(std::string_view bytes) = 0;
+  // The screen's size; 80 by 25 when it is no terminal.
+  virtual void Size(int& columns, int& rows) = 0;
+};
+
+// Console output. Text is UTF-8; the console keeps track of the cursor from
+// what it writes, so the current row needs no question to the terminal.
+void ConsoleInit(ScreenDevice& device);
+void WriteText(std::string_view text);
+void WriteLineEnd();
+void WriteLine(std::string_view text);
+void WriteNumber(int32_t value);
+// One character right-aligned in a field of the given width.
+void WritePadded(char character, int width);
+void ClearScreen();
+int CurrentRow();
+int CurrentColumn();
+// 1-based; a position outside the screen leaves the cursor where it is.
+void GotoXY(int column, int row);
+// Sends what is buffered; done before every keyboard wait and after every
+// progress step.
+void FlushConsole();
+// Flushes without the break test, for the program's end.
+void CloseConsole();

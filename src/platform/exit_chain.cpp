@@ -1,0 +1,24 @@
+#include "platform/exit_chain.h"
+
+#include "platform/program_end.h"
+
+namespace {
+ExitProcedure head = nullptr;
+}
+
+ExitProcedure ExitChainHead() { return head; }
+
+void SetExitChainHead(ExitProcedure procedure) { head = procedure; }
+
+int RunExitChain(int code) {
+  while (head != nullptr) {
+    ExitProcedure next = head;
+    head = nullptr;  // a procedure that forgets its saved head ends the chain
+    try {
+      next();
+    } catch (const ProgramEnd& end) {
+      code = end.code;
+    }
+  }
+  return code;
+}

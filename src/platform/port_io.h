@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// The printer ports' registers, reached through the kernel or a simulation.
+class PrinterPortBackend {
+ public:
+  virtual ~PrinterPortBackend() = default;
+  // Base addresses of printer ports 1 to 3; 0 where the machine has none.
+  virtual std::array<uint16_t, 3> Table() = 0;
+  // An address is one of a table port's three registers (base, +1, +2). The
+  // backend opens the port at its first access; a port that cannot be had
+  // ends the run by runtime error.
+  virtual uint8_t Read(uint16_t address) = 0;
+  virtual void Write(uint16_t address, uint8_t value) = 0;
+  // Lets go of every port it opened; run at every end of the program.
+  virtual void Release() = 0;
+};
+
+void PortIoInit(PrinterPortBackend& backend);
+std::array<uint16_t, 3> PrinterPortTable();
+
+// Byte reads and writes of I/O addresses: a printer port's registers go to
+// the backend, 20h and 21h to the program's own interrupt controller; any
+// other address is a consistency stop.
+uint8_t PortIn(uint16_t address);
+void PortOut(uint16_t address, uint8_t value);
+
+// Sees every port access, for the workbench's trace and clock.
+enum class PortDirection { In, Out };
+using PortObserver = std::function<void(PortDirection, uint16_t address, uint8_t value)>;
+void SetPortObserver(PortObserver observer);
+
+void ReleasePorts();
