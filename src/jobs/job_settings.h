@@ -18,3 +18,7 @@ struct JobSettings {
 };
 
 extern JobSettings Settings;
+
+// The last cell of a range, StartAddress + Length - 1 in 32-bit two's
+// complement arithmetic; below StartAddress when the range is empty.
+int32_t LastCell(uint16_t startAddress, int32_t length);

@@ -17,6 +17,8 @@ class KeyboardDevice {
   // Gives the count (0 when the time ran out), kEndOfInput, kInterrupted when
   // a break signal came in, or a negative OS error number below -2 (-errno-2).
   virtual int Read(char* buffer, int max, int timeoutMs) = 0;
+  // Drops what the terminal holds typed ahead (a break empties the keyboard).
+  virtual void Discard() = 0;
   // The terminal's modes as they were at start.
   virtual void Restore() = 0;
 };

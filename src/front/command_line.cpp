@@ -1,0 +1,125 @@
+#include "front/command_line.h"
+
+#include <string>
+#include <string_view>
+
+#include "jobs/job_settings.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/file_size.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/number.h"
+#include "platform/port_io.h"
+#include "platform/program_end.h"
+
+namespace {
+
+// A refused run must not look like a success to a script.
+constexpr int kRefused = 1;
+
+[[noreturn]] void Refuse(std::string_view message) {
+  WriteLine(message);
+  Halt(kRefused);
+}
+
+// Converts argument n, or refuses with the message.
+int32_t NumberArgument(int n, std::string_view refusal) {
+  NumberResult number = NumberFromText(Argument(n));
+  if (number.errorPosition != 0) Refuse(refusal);
+  return number.value;
+}
+
+void TakePort() {
+  Settings.PortBase = static_cast<uint16_t>(NumberArgument(1, "Ungültiger Druckerport."));
+  if (Settings.PortBase == 0 || Settings.PortBase > 3) Refuse("Ungültiger Druckerport.");
+  Settings.PortBase = PrinterPortTable()[Settings.PortBase - 1];
+  // A port the machine lacks would send the bus to I/O address 0.
+  if (Settings.PortBase == 0) Refuse("Druckerport nicht vorhanden.");
+}
+
+void TakeSlot() {
+  Settings.Slot = static_cast<uint8_t>(NumberArgument(2, "Ungültiger Slot."));
+  if (Settings.Slot > 15) Refuse("Ungültiger Slot.");
+}
+
+void TakeCommand() {
+  const std::string& word = Argument(3);
+  Settings.Command = UpCase(word.empty() ? '\0' : word[0]);
+  if (Settings.Command != 'L' && Settings.Command != 'B') Refuse("Ungültiger Befehl.");
+}
+
+void AskBeforeOverwriting() {
+  WriteText("Datei existiert schon. Überschreiben? (j/n) ");
+  std::string answer = ReadLine();
+  if (answer != "j" && answer != "J") Halt(0);
+}
+
+void TestExistence() {
+  if (FileExists(Settings.FileName)) {
+    Settings.Length = FileLength(Settings.FileName);
+    if (Settings.Command == 'L') AskBeforeOverwriting();
+  } else if (Settings.Command == 'B') {
+    Refuse("Datei existiert nicht.");
+  }
+}
+
+void TakeKindOfFile() {
+  const std::string& name = Settings.FileName;
+  std::string ending;
+  if (name.size() > 4)
+    for (char c : name.substr(name.size() - 4)) ending.push_back(UpCase(c));
+  Settings.Format = ending == ".HEX" ? Intel : Binary;
+}
+
+void TakeStart(int n) {
+  Settings.StartAddress = static_cast<uint16_t>(NumberArgument(n, "Ungültige Startadresse."));
+}
+
+void TakeBurnTime(int n) {
+  Settings.BurnTime = static_cast<uint8_t>(NumberArgument(n, "Ungültige Brennzeit."));
+}
+
+void TakeReadArguments() {
+  if (ArgumentCount() < 6) Refuse("Zu wenig Parameter.");
+  TakeStart(5);
+  Settings.Length = NumberArgument(6, "Ungültige Laenge.");
+  if (ArgumentCount() >= 7) {
+    Settings.Format = static_cast<uint8_t>(NumberArgument(7, "Ungültiges Zielformat"));
+    if (Settings.Format > Tektronix) Refuse("Ungültiges Zielformat");
+  }
+}
+
+void TakeCommandArguments() {
+  if (Settings.Command == 'L') {
+    TakeReadArguments();
+  } else if (Settings.Format == Binary) {
+    if (ArgumentCount() >= 5) TakeStart(5);
+    if (ArgumentCount() >= 6) TakeBurnTime(6);
+  } else if (ArgumentCount() >= 5) {
+    TakeBurnTime(5);
+  }
+}
+
+// A hex file's size in bytes is no cell count: its records name their cells.
+void CheckFitsEprom() {
+  if (Settings.Command == 'B' && Settings.Format != Binary) return;
+  if (LastCell(Settings.StartAddress, Settings.Length) > 65535)
+    Refuse("Das paßt nicht einmal in ein 64KB Eprom!");
+}
+
+}  // namespace
+
+void ParseCommandLine() {
+  Settings.StartAddress = 0;
+  Settings.Length = 0;
+  Settings.BurnTime = 50;
+  TakePort();
+  TakeSlot();
+  TakeCommand();
+  Settings.FileName = Argument(4);
+  TestExistence();
+  TakeKindOfFile();
+  TakeCommandArguments();
+  CheckFitsEprom();
+}

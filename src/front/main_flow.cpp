@@ -1,0 +1,31 @@
+#include "front/main_flow.h"
+
+#include "front/command_line.h"
+#include "front/prepare_job.h"
+#include "front/usage.h"
+#include "jobs/job_settings.h"
+#include "jobs/jobs.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/program_end.h"
+
+void DispatchJob() {
+  bool read = Settings.Command == 'L';
+  if (Settings.Format == Binary)
+    read ? ReadBinary() : BurnBinary();
+  else
+    read ? ReadHex() : BurnHex();
+}
+
+void MainFlow() {
+  ClearScreen();
+  WriteLineEnd();
+  if (ArgumentCount() < 4) {
+    ShowUsage();
+  } else {
+    ParseCommandLine();
+    PrepareJob();
+    DispatchJob();
+  }
+  Halt(0);
+}

@@ -1,0 +1,68 @@
+#include "platform/break_signal.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+
+namespace {
+
+volatile sig_atomic_t pending = 0;
+int wakePipe[2] = {-1, -1};
+
+void NoteBreak(int) {
+  int saved = errno;
+  pending = 1;
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(wakePipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+void DrainWakePipe() {
+  char bytes[64];
+  if (wakePipe[0] < 0) return;
+  while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+void InstallBreakHandlers() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
+  struct sigaction action = {};
+  action.sa_handler = NoteBreak;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a wait must wake up
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);  // a closed pipe is an I/O error, not a kill
+}
+
+bool BreakPending() { return pending != 0; }
+
+int BreakWakeDescriptor() { return wakePipe[0]; }
+
+void CheckBreak() {
+  if (!pending) return;
+  ClearBreak();
+  FlushKeyboard();
+  WriteText("^C");
+  WriteLineEnd();
+  FlushConsole();
+  Halt(kBreakCode);
+}
+
+void RaiseBreakForTest() { NoteBreak(SIGINT); }
+
+void ClearBreak() {
+  pending = 0;
+  DrainWakePipe();
+}

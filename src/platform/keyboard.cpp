@@ -1,0 +1,166 @@
+#include "platform/keyboard.h"
+
+#include <deque>
+#include <string_view>
+
+#include "platform/break_signal.h"
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/program_end.h"
+
+namespace {
+
+KeyboardDevice* device = nullptr;
+bool terminal = false;
+bool endOfInput = false;
+std::string raw;            // bytes read and not yet used
+std::deque<uint8_t> keys;   // decoded key codes not yet given out
+
+constexpr size_t kLineLimit = 255;
+constexpr int kEscapeWaitMs = 30;
+
+// Reads what the device has within the time; false when nothing came.
+bool Fetch(int timeoutMs) {
+  if (endOfInput) return false;
+  char buffer[256];
+  int count = device->Read(buffer, sizeof buffer, timeoutMs);
+  if (count == KeyboardDevice::kInterrupted) {
+    CheckBreak();
+    return false;
+  }
+  if (count == KeyboardDevice::kEndOfInput) {
+    endOfInput = true;
+    return false;
+  }
+  if (count < 0) IoError(-count - 2, "keyboard input");
+  raw.append(buffer, count);
+  return count > 0;
+}
+
+// On a terminal: turn the bytes into key codes; an Esc that may start a
+// sequence waits a moment for the rest of it.
+void Decode() {
+  DecodedKeys decoded = DecodeKeys(raw, true);
+  if (decoded.consumed < raw.size() && Fetch(kEscapeWaitMs)) {
+    decoded = DecodeKeys(raw, true);
+  }
+  if (decoded.consumed < raw.size() && decoded.codes.empty()) {
+    decoded = DecodeKeys(raw, false);
+  }
+  keys.insert(keys.end(), decoded.codes.begin(), decoded.codes.end());
+  raw.erase(0, decoded.consumed);
+}
+
+bool KeyWaits() {
+  if (!terminal) return !raw.empty();
+  if (keys.empty() && !raw.empty()) Decode();
+  return !keys.empty();
+}
+
+uint8_t TakeKey() {
+  if (!terminal) {
+    uint8_t code = static_cast<uint8_t>(raw.front());
+    raw.erase(0, 1);
+    return code;
+  }
+  uint8_t code = keys.front();
+  keys.pop_front();
+  return code;
+}
+
+// Takes a line from the bytes already read; false when no line end is there.
+bool TakeLine(std::string& line) {
+  size_t end = raw.find_first_of("\r\n");
+  if (end == std::string::npos) return false;
+  line = raw.substr(0, end);
+  size_t skip = end + 1;
+  if (raw[end] == '\r' && skip < raw.size() && raw[skip] == '\n') ++skip;
+  raw.erase(0, skip);
+  return true;
+}
+
+std::string Limited(std::string line) {
+  if (line.size() > kLineLimit) line.resize(kLineLimit);
+  return line;
+}
+
+// Key codes already decoded on a terminal become text again for a line.
+void ReturnKeysToLine() {
+  std::string back;
+  while (!keys.empty()) {
+    uint8_t code = keys.front();
+    keys.pop_front();
+    if (code == 0 && !keys.empty()) {
+      keys.pop_front();  // a key without a character has no place in a line
+      continue;
+    }
+    back.push_back(static_cast<char>(code));
+  }
+  raw.insert(0, back);
+}
+
+}  // namespace
+
+void KeyboardInit(KeyboardDevice& keyboard) {
+  device = &keyboard;
+  terminal = keyboard.IsTerminal();
+  endOfInput = false;
+  raw.clear();
+  keys.clear();
+}
+
+std::string ReadLine() {
+  FlushConsole();
+  std::string line;
+  if (terminal) {
+    ReturnKeysToLine();
+    device->SetLineMode(true);
+    std::string typedAhead = raw;  // not echoed by the terminal: echo it here
+    if (!typedAhead.empty() && typedAhead.find_first_of("\r\n") == std::string::npos) {
+      WriteText(typedAhead);
+      FlushConsole();
+    }
+    while (!TakeLine(line)) {
+      if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+        line = raw;
+        raw.clear();
+        break;
+      }
+    }
+    ConsoleEchoed(line.substr(typedAhead.size() < line.size() ? typedAhead.size() : line.size()));
+    return Limited(line);
+  }
+  while (!TakeLine(line)) {
+    if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+      line = raw;
+      raw.clear();
+      break;
+    }
+  }
+  return Limited(line);
+}
+
+bool KeyPressed() {
+  CheckBreak();
+  if (terminal) device->SetLineMode(false);
+  if (KeyWaits()) return true;
+  Fetch(0);
+  return KeyWaits();
+}
+
+uint8_t ReadKey() {
+  FlushConsole();
+  if (terminal) device->SetLineMode(false);
+  while (!KeyWaits()) {
+    if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+      RunError(kReadPastEnd, "keyboard: the input ended while a key was awaited");
+    }
+  }
+  return TakeKey();
+}
+
+void FlushKeyboard() {
+  raw.clear();
+  keys.clear();
+  if (device != nullptr) device->Discard();
+}

@@ -1,0 +1,90 @@
+#include "platform/posix_terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/break_signal.h"
+
+int PosixScreen::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+void PosixScreen::Size(int& columns, int& rows) {
+  winsize size = {};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return;
+  }
+  columns = 80;
+  rows = 25;
+}
+
+PosixKeyboard::PosixKeyboard() {
+  terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &original_) == 0;
+  if (terminal_) Apply(Mode::Line);
+}
+
+void PosixKeyboard::Apply(Mode mode) {
+  if (!terminal_ || mode == mode_) return;
+  termios settings = original_;
+  if (mode == Mode::Line) {
+    settings.c_lflag |= ICANON | ECHO | ISIG;
+    settings.c_lflag &= ~ECHOCTL;
+  } else if (mode == Mode::Keys) {
+    settings.c_lflag &= ~(ICANON | ECHO | ECHOCTL);
+    settings.c_lflag |= ISIG;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+  }
+  // TCSANOW: keys typed ahead stay in the terminal's queue.
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  mode_ = mode;
+}
+
+void PosixKeyboard::SetLineMode(bool line) { Apply(line ? Mode::Line : Mode::Keys); }
+
+int PosixKeyboard::Read(char* buffer, int max, int timeoutMs) {
+  for (;;) {
+    if (BreakPending()) return kInterrupted;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {BreakWakeDescriptor(), POLLIN, 0}};
+    int ready = poll(watched, watched[1].fd >= 0 ? 2 : 1, timeoutMs);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return -errno - 2;
+    }
+    if (BreakPending()) return kInterrupted;
+    if (ready == 0) return 0;
+    if (watched[0].revents == 0) continue;
+    ssize_t count = read(STDIN_FILENO, buffer, static_cast<size_t>(max));
+    if (count < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EIO) return kEndOfInput;  // the terminal went away
+      return -errno - 2;
+    }
+    if (count == 0) return kEndOfInput;
+    return static_cast<int>(count);
+  }
+}
+
+void PosixKeyboard::Discard() {
+  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+void PosixKeyboard::Restore() {
+  if (!terminal_ || mode_ == Mode::Original) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &original_);
+  mode_ = Mode::Original;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <termios.h>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+// The console on standard output: a terminal, a pipe or a file alike.
+class PosixScreen : public ScreenDevice {
+ public:
+  int Write(std::string_view bytes) override;
+  void Size(int& columns, int& rows) override;
+};
+
+// The keyboard on standard input. On a terminal it switches between the
+// terminal's line mode and single keys, and never lets the terminal echo its
+// own ^C: the program writes that mark itself.
+class PosixKeyboard : public KeyboardDevice {
+ public:
+  PosixKeyboard();
+  bool IsTerminal() override { return terminal_; }
+  void SetLineMode(bool line) override;
+  int Read(char* buffer, int max, int timeoutMs) override;
+  void Discard() override;
+  void Restore() override;
+
+ private:
+  enum class Mode { Original, Line, Keys };
+  void Apply(Mode mode);
+  bool terminal_ = false;
+  termios original_ = {};
+  Mode mode_ = Mode::Original;
+};
