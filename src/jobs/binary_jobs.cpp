@@ -1,0 +1,41 @@
+#include "hardware/card.h"
+#include "jobs/dialogue.h"
+#include "jobs/job_settings.h"
+#include "jobs/jobs.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+void ReadBinary() {
+  WriteText("Lese Speicherzelle ");
+  ByteFile file;
+  file.Create(Settings.FileName);
+  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
+  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
+    ProgressStep(kReadProgressColumn, cell);
+    file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
+    EscTest();
+  }
+  file.Close();
+  WriteLine(", fertig.");
+}
+
+void BurnBinary() {
+  WriteText("Brenne Speicherzelle ");
+  ByteFile file;
+  file.OpenForReading(Settings.FileName);
+  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
+  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
+    bool firstAttempt = true;
+    uint8_t value = 0;
+    bool retry;
+    do {
+      ProgressStep(kBurnProgressColumn, cell);
+      if (firstAttempt) value = file.ReadByte();
+      firstAttempt = false;
+      retry = !BurnCell(static_cast<uint16_t>(cell), value) && BurnErrorPrompt();
+      EscTest();
+    } while (retry);
+  }
+  file.Close();
+  WriteLine(", fertig.");
+}

@@ -1,0 +1,34 @@
+#include "jobs/dialogue.h"
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+
+namespace {
+constexpr uint8_t kEsc = 27;
+constexpr int kPromptWipeWidth = 57;  // columns 22 to 78: number and prompt
+}  // namespace
+
+void ProgressStep(int column, int32_t cell) {
+  GotoXY(column, CurrentRow());
+  WriteNumber(cell);
+  FlushConsole();
+}
+
+void EscTest() {
+  if (!KeyPressed()) return;
+  if (ReadKey() != kEsc) return;
+  WriteText(", abgebrochen");
+  WriteLineEnd();
+  Halt(0);
+}
+
+bool BurnErrorPrompt() {
+  WriteText(" Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?");
+  while (KeyPressed()) ReadKey();
+  uint8_t key = ReadKey();
+  if (key == 'a' || key == 'A') Halt(0);
+  GotoXY(kBurnProgressColumn, CurrentRow());
+  WritePadded(' ', kPromptWipeWidth);
+  return key == 'w' || key == 'W';
+}

@@ -1,0 +1,68 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hardware/card.h"
+#include "jobs/dialogue.h"
+#include "jobs/job_settings.h"
+#include "jobs/jobs.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+
+namespace {
+
+constexpr int32_t kGroupSize = 16;
+
+// Burns one record byte into its cell, again as often as the operator asks.
+void BurnWithRetry(uint16_t cell, uint8_t value) {
+  bool retry;
+  do {
+    ProgressStep(kBurnProgressColumn, cell);
+    retry = !BurnCell(cell, value) && BurnErrorPrompt();
+    EscTest();
+  } while (retry);
+}
+
+}  // namespace
+
+void ReadHex() {
+  WriteText("Lese Speicherzelle ");
+  TextFile file;
+  file.Create(Settings.FileName);
+  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
+  int32_t group = Settings.StartAddress;  // may reach 65536: the walk ends
+  do {
+    int32_t size = std::clamp(last - group + 1, int32_t{0}, kGroupSize);
+    std::vector<uint8_t> bytes;
+    for (int32_t cell = group; cell < group + size; ++cell) {
+      ProgressStep(kReadProgressColumn, cell);
+      bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
+      EscTest();
+    }
+    file.WriteText(FormatRecord(Settings.Format, static_cast<uint16_t>(group), bytes));
+    file.WriteLineEnd();
+    group += size;
+  } while (group <= last);
+  file.WriteText(EndRecord(Settings.Format));
+  file.WriteLineEnd();
+  file.Close();
+  WriteLine(", fertig.");
+}
+
+void BurnHex() {
+  WriteText("Brenne Speicherzelle ");
+  std::string previous;
+  TextFile file;
+  file.OpenForReading(Settings.FileName);
+  uint16_t address = 0;
+  while (!file.AtEnd() && !IsEndRecord(previous, Settings.Format)) {
+    previous = file.ReadLine();
+    std::vector<uint8_t> data = ParseRecord(previous, address, Settings.Format);
+    for (size_t i = 0; i < data.size(); ++i)
+      BurnWithRetry(static_cast<uint16_t>(address + i), data[i]);
+  }
+  file.Close();
+  WriteLine(", fertig.");
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_devices.h"
+#include "front/program.h"
+#include "platform/port_io.h"
+#include "run_program.h"
+#include "screen_model.h"
+
+// Ports 1 and 2 exist, port 3 does not; any access is counted, since the
+// front end must not touch the hardware before the job is prepared.
+class UntouchedPorts : public PrinterPortBackend {
+ public:
+  std::array<uint16_t, 3> Table() override { return {0x378, 0x278, 0}; }
+  uint8_t Read(uint16_t) override {
+    ++accesses;
+    return 0xFF;
+  }
+  void Write(uint16_t, uint8_t) override { ++accesses; }
+  void Release() override {}
+  int accesses = 0;
+};
+
+class FrontTest : public ::testing::Test {
+ protected:
+  // A whole run in this process; gives the exit code.
+  int Run(std::vector<std::string> arguments, std::string input = "") {
+    FakeKeyboard keyboard(std::move(input));
+    Machine machine{screen, keyboard, clock, ports};
+    for (auto& word : arguments)
+      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
+    return RunProgram(machine, arguments);
+  }
+  ScreenModel Screen() const {
+    ScreenModel model;
+    model.Feed(screen.output);
+    return model;
+  }
+  FakeScreen screen;
+  FakeClock clock;
+  UntouchedPorts ports;
+  TempDir dir;
+};

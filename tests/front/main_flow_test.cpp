@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "front_fixture.h"
+
+namespace {
+
+using MainFlowTest = FrontTest;
+
+TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
+  const std::vector<std::string> expected = {
+      "",
+      "KELVARO",
+      "Schreibt und liest Binärdateien und Hex Dateien",
+      "",
+      "Binärfiles brennen:",
+      "KELVARO Port Slot B Dateiname [Start] [Zeit]",
+      "",
+      "Hex-Files brennen:",
+      "KELVARO Port Slot B Dateiname [Zeit]",
+      "",
+      "Eprom lesen:",
+      "KELVARO Port Slot L Dateiname Start Laenge [Format]",
+      "",
+      "Port       ist der Druckerport 1, 2 oder 3",
+      "Slot       ist der Steckplatz des Benners im Interface 0-15",
+      "Start      ist die Startposition im Eprom (dezimal)",
+      "Länge      ist die Länge der zu lesenden Daten (dezimal)",
+      "Zeit       ist Brennzeit des Eproms, wenn nicht angegeben 50ms",
+      "Format     ist das gewünschte Zielformat, Standart ist Binär",
+      "           bzw Intel, wenn der Dateiname mit \".HEX\" endet.",
+      "",
+      "Formate:     0 Binär       3 Motorola",
+      "             1 Intel       4 Mos Technology",
+      "             2 Elektor     5 Tektronix",
+  };
+  for (size_t count = 0; count < 4; ++count) {
+    SCOPED_TRACE(count);
+    screen.output.clear();
+    EXPECT_EQ(Run(std::vector<std::string>(count, "1")), 0);
+    EXPECT_EQ(screen.output.rfind("\x1b[2J\x1b[H", 0), 0u);  // cleared first
+    EXPECT_EQ(Screen().Rows(), expected);
+  }
+  ScreenModel model = Screen();
+  EXPECT_EQ(model.ColumnOf(22, "1 Intel"), 14);
+  EXPECT_EQ(model.ColumnOf(22, "4 Mos"), 28);
+  EXPECT_EQ(ports.accesses, 0);
+}
+
+TEST_F(MainFlowTest, ADeclinedOverwriteEndsWithoutAWordOrATouch) {
+  WriteWholeFile(dir.File("old.bin"), "abc");
+  EXPECT_EQ(Run({"1", "0", "L", "@old.bin", "0", "1"}, "n\n"), 0);
+  EXPECT_EQ(Screen().Rows(),
+            (std::vector<std::string>{"", "Datei existiert schon. Überschreiben? (j/n)"}));
+  EXPECT_EQ(ports.accesses, 0);
+  EXPECT_EQ(ReadWholeFile(dir.File("old.bin")), "abc");
+}
+
+}  // namespace

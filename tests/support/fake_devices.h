@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/delay.h"
+#include "platform/keyboard.h"
+
+// The console's bytes, kept for a screen model.
+class FakeScreen : public ScreenDevice {
+ public:
+  int Write(std::string_view bytes) override {
+    if (failWith != 0) return failWith;
+    output.append(bytes);
+    return 0;
+  }
+  void Size(int& columns, int& rows) override {
+    columns = 80;
+    rows = 25;
+  }
+  std::string output;
+  int failWith = 0;
+};
+
+// Keys as from a pipe: the bytes in order, then the end of the input.
+class FakeKeyboard : public KeyboardDevice {
+ public:
+  explicit FakeKeyboard(std::string input = "") : input_(std::move(input)) {}
+  bool IsTerminal() override { return false; }
+  void SetLineMode(bool) override {}
+  int Read(char* buffer, int max, int) override {
+    if (position_ >= input_.size()) return kEndOfInput;
+    size_t count = std::min(input_.size() - position_, static_cast<size_t>(max));
+    input_.copy(buffer, count, position_);
+    position_ += count;
+    return static_cast<int>(count);
+  }
+  void Discard() override {}
+  void Restore() override { restored = true; }
+  bool restored = false;
+
+ private:
+  std::string input_;
+  size_t position_ = 0;
+};
+
+// Counts the milliseconds it was asked to wait, waiting for none.
+class FakeClock : public Clock {
+ public:
+  void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
+  std::vector<unsigned> delays;
+};

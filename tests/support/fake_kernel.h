@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/kernel_seam.h"
+
+// Stands in for the kernel behind a printer port: /proc entries for the
+// ports the machine has, /dev/parportN with ppdev's rules (requests need a
+// claim, an exclusive claim fails while another driver has the port) and
+// direct port access. Every call is recorded as one line of text, e.g.
+// "open /dev/parport0 = 3", "ioctl 3 PPWDATA 5Ah", "ioctl 3 PPRSTATUS = 7Fh",
+// "ioctl 3 PPCLAIM = EBUSY", "outb 037Ah 14h", "close 3".
+class FakeKernel : public KernelPorts {
+ public:
+  // Base addresses of parport0 to parport2; 0: the machine has no such port.
+  explicit FakeKernel(std::array<uint16_t, 3> parports = {0x378, 0, 0});
+
+  // The machine, as a test sets it up.
+  bool ppdevLoaded = true;         // /dev/parportN exists for each port
+  bool otherDriverOnPort = false;  // lp registered: exclusive access refused
+  std::map<std::string, int> openErrors;    // path -> error number
+  std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
+  int iopermError = EPERM;                  // 0: direct access granted
+  std::set<std::string> missingFiles;       // /proc entries that cannot be read
+  // What the status lines show; no box: every pin high.
+  std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
+  uint64_t clockStep = 100;  // nanoseconds per clock query
+
+  // What the program did.
+  std::vector<std::string> calls;
+  uint8_t dataLines = 0;
+  uint8_t controlLines = 0;  // the four line bits as they are at the port
+  uint64_t now = 0;          // the monotonic clock, nanoseconds
+  // Descriptors still open, ports still claimed, port ranges still granted.
+  size_t OpenDescriptors() const { return descriptors_.size(); }
+  bool AnyClaimed() const;
+  bool DirectAccessHeld() const { return !granted_.empty(); }
+  bool AllLetGo() const { return OpenDescriptors() == 0 && !AnyClaimed() && !DirectAccessHeld(); }
+  // The calls of one kind, e.g. "PPWCONTROL" or "outb".
+  std::vector<std::string> CallsWith(const std::string& word) const;
+
+  OpenedFile Open(const std::string& path) override;
+  void Close(int descriptor) override;
+  int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) override;
+  std::optional<std::string> ReadFile(const std::string& path) override;
+  int Ioperm(uint16_t first, unsigned count, bool on) override;
+  uint8_t Inb(uint16_t address) override;
+  void Outb(uint16_t address, uint8_t value) override;
+  uint64_t MonotonicNanoseconds() override;
+
+ private:
+  struct Device {
+    int parport;
+    bool exclusive = false;
+    bool claimed = false;
+  };
+  int Answer(const std::string& call, int error);
+  int Serve(Device& device, PpdevRequest request, uint8_t& byte, std::string& call);
+  bool Granted(uint16_t address) const;
+
+  std::array<uint16_t, 3> parports_;
+  std::map<int, Device> descriptors_;
+  std::set<uint16_t> granted_;
+  int nextDescriptor_ = 3;
+};
+
+std::string ErrorName(int error);
