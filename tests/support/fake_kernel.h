@@ -28,6 +28,7 @@ class FakeKernel : public KernelPorts {
   std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
   int iopermError = EPERM;                  // 0: direct access granted
   std::set<std::string> missingFiles;       // /proc entries that cannot be read
+  std::map<std::string, std::string> fileTexts;  // a /proc entry's text in place of the kernel's
   // What the status lines show; no box: every pin high.
   std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
   uint64_t clockStep = 100;  // nanoseconds per clock query
@@ -35,7 +36,7 @@ class FakeKernel : public KernelPorts {
   // What the program did.
   std::vector<std::string> calls;
   uint8_t dataLines = 0;
-  uint8_t controlLines = 0;  // the four line bits as they are at the port
+  uint8_t controlRegister = 0;  // through ppdev only its four line bits are written
   uint64_t now = 0;          // the monotonic clock, nanoseconds
   // Descriptors still open, ports still claimed, port ranges still granted.
   size_t OpenDescriptors() const { return descriptors_.size(); }
@@ -61,7 +62,7 @@ class FakeKernel : public KernelPorts {
     bool claimed = false;
   };
   int Answer(const std::string& call, int error);
-  int Serve(Device& device, PpdevRequest request, uint8_t& byte, std::string& call);
+  int Serve(Device& device, PpdevRequest request, uint8_t& byte);
   bool Granted(uint16_t address) const;
 
   std::array<uint16_t, 3> parports_;

@@ -75,6 +75,7 @@ ProgramRun RunWithPipes(const std::vector<std::string>& command, const std::stri
       size_t found = run.output.find(steps[step].waitFor, searchFrom);
       if (found == std::string::npos) break;
       searchFrom = found + steps[step].waitFor.size();
+      if (steps[step].action) steps[step].action();
       WriteAll(in[1], steps[step].send);
       if (steps[step].signal != 0) kill(child, steps[step].signal);
       ++step;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@ struct OperatorStep {
   std::string waitFor;
   std::string send;
   int signal = 0;
+  std::function<void()> action = nullptr;  // runs before the bytes are sent
 };
 
 struct ProgramRun {

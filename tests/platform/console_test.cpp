@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "fake_devices.h"
+#include "platform/console.h"
+#include "platform/program_end.h"
+#include "screen_model.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ConsoleInit(screen); }
+  ScreenModel Seen() {
+    FlushConsole();
+    ScreenModel model;
+    model.Feed(screen.output);
+    return model;
+  }
+  FakeScreen screen;
+};
+
+TEST_F(ConsoleTest, TracksTheCursorAsTheScreenShowsIt) {
+  ClearScreen();
+  WriteLineEnd();
+  WriteText("Datei existiert schon. Überschreiben? (j/n) ");
+  EXPECT_EQ(CurrentRow(), 2);
+  EXPECT_EQ(CurrentColumn(), 46);  // umlauts take one column
+  ScreenModel model = Seen();
+  EXPECT_EQ(model.CursorRow(), 2);
+  EXPECT_EQ(model.CursorColumn(), 46);
+}
+
+TEST_F(ConsoleTest, ProgressWritesInPlaceWithoutClearing) {
+  WriteText("Lese Speicherzelle ");
+  for (int cell : {65535, 7}) {
+    GotoXY(20, CurrentRow());
+    WriteNumber(cell);
+  }
+  EXPECT_EQ(Seen().Row(1), "Lese Speicherzelle 75535");
+}
+
+TEST_F(ConsoleTest, PaddedBlanksFromColumn22LeaveTheCursorIn79AndWrapAfter80) {
+  WriteText("Brenne Speicherzelle 65535 Fehler.");
+  GotoXY(22, CurrentRow());
+  WritePadded(' ', 57);
+  EXPECT_EQ(CurrentColumn(), 79);
+  WriteText(", fertig.");
+  EXPECT_EQ(CurrentRow(), 2);
+  ScreenModel model = Seen();
+  EXPECT_EQ(model.Row(1), std::string("Brenne Speicherzelle") + std::string(58, ' ') + ",");
+  EXPECT_EQ(model.Row(2), "fertig.");
+  EXPECT_EQ(model.CursorRow(), CurrentRow());
+  EXPECT_EQ(model.CursorColumn(), CurrentColumn());
+}
+
+TEST_F(ConsoleTest, APositionOutsideTheScreenLeavesTheCursor) {
+  WriteText("abc");
+  for (auto [x, y] : {std::pair{0, 1}, {81, 1}, {1, 0}, {1, 26}}) GotoXY(x, y);
+  EXPECT_EQ(CurrentColumn(), 4);
+  EXPECT_EQ(Seen().CursorColumn(), 4);
+}
+
+TEST_F(ConsoleTest, TheLastRowScrolls) {
+  for (int i = 1; i <= 30; ++i) WriteLine(std::to_string(i));
+  EXPECT_EQ(CurrentRow(), 25);
+  ScreenModel model = Seen();
+  EXPECT_EQ(model.Row(1), "7");
+  EXPECT_EQ(model.Row(24), "30");
+}
+
+TEST_F(ConsoleTest, NumbersAreDecimalWithoutPadding) {
+  for (int32_t n : {0, -1, 65535, INT32_MIN}) {
+    WriteNumber(n);
+    WriteLineEnd();
+  }
+  EXPECT_EQ(Seen().Rows(),
+            (std::vector<std::string>{"0", "-1", "65535", "-2147483648"}));
+}
+
+TEST_F(ConsoleTest, AFailedWriteIsARuntimeErrorWithTheOsNumber) {
+  screen.failWith = EIO;
+  WriteText("x");
+  try {
+    FlushConsole();
+    FAIL() << "no end";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.code, EIO);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "fake_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* RequestName(PpdevRequest request) {
+  switch (request) {
+    case PpdevRequest::Exclusive: return "PPEXCL";
+    case PpdevRequest::Claim: return "PPCLAIM";
+    case PpdevRequest::Release: return "PPRELEASE";
+    case PpdevRequest::DataDirection: return "PPDATADIR";
+    case PpdevRequest::WriteData: return "PPWDATA";
+    case PpdevRequest::ReadData: return "PPRDATA";
+    case PpdevRequest::ReadStatus: return "PPRSTATUS";
+    case PpdevRequest::WriteControl: return "PPWCONTROL";
+    case PpdevRequest::ReadControl: return "PPRCONTROL";
+  }
+  return "?";
+}
+
+bool Writes(PpdevRequest request) {
+  return request == PpdevRequest::DataDirection || request == PpdevRequest::WriteData ||
+         request == PpdevRequest::WriteControl;
+}
+
+bool Reads(PpdevRequest request) {
+  return request == PpdevRequest::ReadData || request == PpdevRequest::ReadStatus ||
+         request == PpdevRequest::ReadControl;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*Xh", digits, value);
+  return text;
+}
+
+constexpr const char* kProcPrefix = "/proc/sys/dev/parport/parport";
+constexpr const char* kDevicePrefix = "/dev/parport";
+
+// "/dev/parport1" -> 1; -1 for any other name.
+int NumberAfter(const std::string& path, const std::string& prefix, const std::string& suffix) {
+  if (path.size() != prefix.size() + 1 + suffix.size()) return -1;
+  if (path.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (path.compare(prefix.size() + 1, std::string::npos, suffix) != 0) return -1;
+  char digit = path[prefix.size()];
+  return digit >= '0' && digit <= '9' ? digit - '0' : -1;
+}
+
+}  // namespace
+
+std::string ErrorName(int error) {
+  switch (error) {
+    case EACCES: return "EACCES";
+    case EPERM: return "EPERM";
+    case EBUSY: return "EBUSY";
+    case ENOENT: return "ENOENT";
+    case ENODEV: return "ENODEV";
+    case ENXIO: return "ENXIO";
+    case EINVAL: return "EINVAL";
+    case ENOTTY: return "ENOTTY";
+    case EINTR: return "EINTR";
+    case EBADF: return "EBADF";
+    case EIO: return "EIO";
+  }
+  return "error " + std::to_string(error);
+}
+
+FakeKernel::FakeKernel(std::array<uint16_t, 3> parports) : parports_(parports) {}
+
+bool FakeKernel::AnyClaimed() const {
+  for (const auto& [descriptor, device] : descriptors_)
+    if (device.claimed) return true;
+  return false;
+}
+
+std::vector<std::string> FakeKernel::CallsWith(const std::string& word) const {
+  std::vector<std::string> found;
+  for (const std::string& call : calls)
+    if (call.find(word) != std::string::npos) found.push_back(call);
+  return found;
+}
+
+int FakeKernel::Answer(const std::string& call, int error) {
+  calls.push_back(error == 0 ? call : call + " = " + ErrorName(error));
+  return error;
+}
+
+OpenedFile FakeKernel::Open(const std::string& path) {
+  std::string call = "open " + path;
+  auto injected = openErrors.find(path);
+  if (injected != openErrors.end()) return {-1, Answer(call, injected->second)};
+  int parport = NumberAfter(path, kDevicePrefix, "");
+  if (!ppdevLoaded || parport < 0 || parport > 2 || parports_[parport] == 0)
+    return {-1, Answer(call, ENOENT)};
+  int descriptor = nextDescriptor_++;
+  descriptors_[descriptor] = Device{parport};
+  calls.push_back(call + " = " + std::to_string(descriptor));
+  return {descriptor, 0};
+}
+
+void FakeKernel::Close(int descriptor) {
+  calls.push_back("close " + std::to_string(descriptor));
+  auto device = descriptors_.find(descriptor);
+  if (device == descriptors_.end()) {
+    ADD_FAILURE() << "close of descriptor " << descriptor << ", which is not open";
+    return;
+  }
+  descriptors_.erase(device);  // as ppdev does, closing releases a claim
+}
+
+int FakeKernel::Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) {
+  std::string call = "ioctl " + std::to_string(descriptor) + " " + RequestName(request);
+  if (Writes(request)) call += " " + Hex(byte, 2);
+  auto device = descriptors_.find(descriptor);
+  if (device == descriptors_.end()) return Answer(call, EBADF);
+  auto injected = ioctlErrors.find(request);
+  if (injected != ioctlErrors.end()) return Answer(call, injected->second);
+  int error = Serve(device->second, request, byte);
+  if (error == 0 && Reads(request)) call += " = " + Hex(byte, 2);
+  return Answer(call, error);
+}
+
+// ppdev's rules: exclusive access is asked before the claim, the claim
+// registers the device, everything else needs the claim.
+int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
+  switch (request) {
+    case PpdevRequest::Exclusive:
+      if (device.claimed) return EINVAL;
+      device.exclusive = true;
+      return 0;
+    case PpdevRequest::Claim:
+      if (device.claimed) return EINVAL;
+      if (device.exclusive && otherDriverOnPort) return ENXIO;
+      device.claimed = true;
+      return 0;
+    default:
+      break;
+  }
+  if (!device.claimed) return EINVAL;
+  switch (request) {
+    case PpdevRequest::Release: device.claimed = false; return 0;
+    case PpdevRequest::DataDirection: return 0;
+    case PpdevRequest::WriteData: dataLines = byte; return 0;
+    case PpdevRequest::ReadData: byte = dataLines; return 0;
+    case PpdevRequest::ReadStatus: byte = status(); return 0;
+    case PpdevRequest::WriteControl: controlRegister = byte & 0x0F; return 0;
+    case PpdevRequest::ReadControl: byte = controlRegister; return 0;
+    default: return EINVAL;
+  }
+}
+
+std::optional<std::string> FakeKernel::ReadFile(const std::string& path) {
+  calls.push_back("read " + path);
+  auto text = fileTexts.find(path);
+  if (text != fileTexts.end()) return text->second;
+  int parport = NumberAfter(path, kProcPrefix, "/base-addr");
+  if (missingFiles.count(path) || parport < 0 || parport > 2 || parports_[parport] == 0)
+    return std::nullopt;
+  // The kernel shows the base and the extended base ("888\t1912\n").
+  unsigned base = parports_[parport];
+  return std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n";
+}
+
+int FakeKernel::Ioperm(uint16_t first, unsigned count, bool on) {
+  std::string call = "ioperm " + Hex(first, 4) + " " + std::to_string(count) + (on ? " on" : " off");
+  if (on && iopermError != 0) return Answer(call, iopermError);
+  for (unsigned offset = 0; offset < count; ++offset) {
+    uint16_t address = static_cast<uint16_t>(first + offset);
+    if (on)
+      granted_.insert(address);
+    else
+      granted_.erase(address);
+  }
+  return Answer(call, 0);
+}
+
+bool FakeKernel::Granted(uint16_t address) const { return granted_.count(address) != 0; }
+
+uint8_t FakeKernel::Inb(uint16_t address) {
+  if (!Granted(address)) ADD_FAILURE() << "inb " << Hex(address, 4) << " without ioperm";
+  uint8_t value = 0xFF;
+  for (uint16_t base : parports_) {
+    if (base == 0) continue;
+    if (address == base) value = dataLines;
+    if (address == base + 1) value = status();
+    if (address == base + 2) value = controlRegister;
+  }
+  calls.push_back("inb " + Hex(address, 4) + " = " + Hex(value, 2));
+  return value;
+}
+
+void FakeKernel::Outb(uint16_t address, uint8_t value) {
+  if (!Granted(address)) ADD_FAILURE() << "outb " << Hex(address, 4) << " without ioperm";
+  for (uint16_t base : parports_) {
+    if (base == 0) continue;
+    if (address == base) dataLines = value;
+    if (address == base + 2) controlRegister = value;
+  }
+  calls.push_back("outb " + Hex(address, 4) + " " + Hex(value, 2));
+}
+
+uint64_t FakeKernel::MonotonicNanoseconds() {
+  now += clockStep;
+  return now;
+}
