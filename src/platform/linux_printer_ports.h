@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "platform/direct_port.h"
+#include "platform/kernel_seam.h"
+#include "platform/parport_table.h"
+#include "platform/port_io.h"
+#include "platform/ppdev_port.h"
+
+// The printer ports of a Linux machine: the table from /proc, each port
+// opened at its first access through ppdev, or by direct port access where
+// ppdev has no device for it and the process may touch I/O ports.
+class LinuxPrinterPorts : public PrinterPortBackend {
+ public:
+  explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
+
+  std::array<uint16_t, 3> Table() override;
+  uint8_t Read(uint16_t address) override;
+  void Write(uint16_t address, uint8_t value) override;
+  void Release() override;
+
+ private:
+  using OpenPort = std::variant<std::monostate, PpdevPort, DirectPort>;
+  struct Place {
+    int parport;
+    PortRegister reg;
+  };
+
+  Place Locate(uint16_t address);
+  OpenPort& Opened(int parport);
+  OpenPort OpenPortOf(int parport);
+
+  KernelPorts& kernel_;
+  std::optional<std::array<uint16_t, kPrinterPorts>> table_;
+  std::array<OpenPort, kPrinterPorts> ports_;
+};

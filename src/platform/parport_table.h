@@ -1,0 +1,21 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/kernel_seam.h"
+
+// The kernel's parallel ports as printer ports 1 to 3: port n is parport
+// n - 1, its base address the first number of
+// /proc/sys/dev/parport/parport<n-1>/base-addr.
+constexpr int kPrinterPorts = 3;
+
+// A port's registers by their offset from the base address.
+enum class PortRegister : uint8_t { Data = 0, Status = 1, Control = 2 };
+constexpr unsigned kPortRegisters = 3;
+
+std::string ParportBaseFile(int parport);
+// 0 for a port the machine does not have (no entry, or none that can be read
+// as an I/O address).
+uint16_t ParportBase(KernelPorts& kernel, int parport);
+std::array<uint16_t, kPrinterPorts> ReadParportTable(KernelPorts& kernel);

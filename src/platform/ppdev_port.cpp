@@ -1,0 +1,148 @@
+#include "platform/ppdev_port.h"
+
+#include <cerrno>
+
+#include "platform/break_signal.h"
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr uint8_t kControlLines = 0x0F;
+
+// PPEXCL answers these where exclusive access cannot be had at all.
+bool NotSupported(int error) {
+  return error == EINVAL || error == ENOTTY || error == EOPNOTSUPP;
+}
+
+bool NoPermission(int error) { return error == EACCES || error == EPERM; }
+
+const std::string kBusy = "port is busy: another program uses it";
+
+}  // namespace
+
+std::string PpdevPath(int parport) { return "/dev/parport" + std::to_string(parport); }
+
+bool PpdevMissing(int error) { return error == ENOENT || error == ENODEV || error == ENXIO; }
+
+void PpdevOpenFailed(int parport, int error) {
+  std::string what = "cannot open " + PpdevPath(parport);
+  if (NoPermission(error))
+    IoError(error, what + " (join group lp: usermod -a -G lp USER, then log in again)");
+  if (PpdevMissing(error))
+    IoError(error, what + " (load the ppdev module: modprobe ppdev)");
+  if (error == EBUSY) IoError(error, what + " (" + kBusy + ")");
+  IoError(error, what);
+}
+
+PpdevPort::PpdevPort(KernelPorts& kernel, int parport, int descriptor)
+    : kernel_(&kernel), parport_(parport), descriptor_(descriptor) {
+  Claim();
+  ForwardDataLines();
+}
+
+int PpdevPort::Request(PpdevRequest request, uint8_t& byte) {
+  return kernel_->Ioctl(descriptor_, request, byte);
+}
+
+int PpdevPort::Request(PpdevRequest request) {
+  uint8_t unused = 0;
+  return Request(request, unused);
+}
+
+bool PpdevPort::AskExclusive() {
+  int error = Request(PpdevRequest::Exclusive);
+  if (error == 0) return true;
+  if (NotSupported(error)) return false;
+  Failed(error, "cannot ask for exclusive access to " + PpdevPath(parport_));
+}
+
+void PpdevPort::Claim() {
+  bool exclusive = AskExclusive();
+  int error = Request(PpdevRequest::Claim);
+  if (error == ENXIO && exclusive) {
+    // Another driver (lp) has the port registered: exclusive access is
+    // refused, shared access still works while that driver is idle.
+    Reopen();
+    error = Request(PpdevRequest::Claim);
+  }
+  if (error != 0) ClaimFailed(error);
+  claimed_ = true;
+}
+
+void PpdevPort::Reopen() {
+  kernel_->Close(descriptor_);
+  descriptor_ = -1;
+  OpenedFile opened = kernel_->Open(PpdevPath(parport_));
+  if (opened.error != 0) PpdevOpenFailed(parport_, opened.error);
+  descriptor_ = opened.descriptor;
+}
+
+void PpdevPort::ClaimFailed(int error) {
+  Release();
+  // The claim waits while another program holds the port; a break ends it.
+  if (error == EINTR) CheckBreak();
+  std::string what = "cannot claim " + PpdevPath(parport_);
+  if (error == ENXIO || error == EBUSY) what += " (" + kBusy + ")";
+  IoError(error, what);
+}
+
+void PpdevPort::ForwardDataLines() {
+  uint8_t forward = 0;
+  int error = Request(PpdevRequest::DataDirection, forward);
+  if (error != 0) Failed(error, "cannot set the data lines of " + PpdevPath(parport_) + " to output");
+}
+
+void PpdevPort::Failed(int error, const std::string& what) {
+  Release();
+  IoError(error, what);
+}
+
+uint8_t PpdevPort::Read(PortRegister reg) {
+  uint8_t value = 0;
+  int error = 0;
+  switch (reg) {
+    case PortRegister::Data: error = Request(PpdevRequest::ReadData, value); break;
+    case PortRegister::Status: error = Request(PpdevRequest::ReadStatus, value); break;
+    case PortRegister::Control: return ReadControl();
+  }
+  if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
+  return value;
+}
+
+uint8_t PpdevPort::ReadControl() {
+  WaitOneRead();
+  if (control_) return *control_;
+  uint8_t value = 0;  // nothing written yet: the kernel's copy
+  int error = Request(PpdevRequest::ReadControl, value);
+  if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
+  return value;
+}
+
+void PpdevPort::WaitOneRead() {
+  uint64_t start = kernel_->MonotonicNanoseconds();
+  while (kernel_->MonotonicNanoseconds() - start < kControlReadNanoseconds) {
+  }
+}
+
+void PpdevPort::Write(PortRegister reg, uint8_t value) {
+  int error = 0;
+  switch (reg) {
+    case PortRegister::Data: error = Request(PpdevRequest::WriteData, value); break;
+    case PortRegister::Status: return;
+    case PortRegister::Control: {
+      control_ = value;
+      uint8_t lines = value & kControlLines;
+      error = Request(PpdevRequest::WriteControl, lines);
+      break;
+    }
+  }
+  if (error != 0) IoError(error, "cannot write the printer port " + PpdevPath(parport_));
+}
+
+void PpdevPort::Release() {
+  if (descriptor_ < 0) return;
+  if (claimed_) Request(PpdevRequest::Release);
+  claimed_ = false;
+  kernel_->Close(descriptor_);
+  descriptor_ = -1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/kernel_seam.h"
+#include "platform/parport_table.h"
+
+std::string PpdevPath(int parport);
+// An error from opening /dev/parportN that means ppdev has no device for the
+// port: the module is not loaded, or the port is not registered with it.
+bool PpdevMissing(int error);
+// Ends the run for a /dev/parportN that cannot be opened, with what the
+// operator can do about it.
+[[noreturn]] void PpdevOpenFailed(int parport, int error);
+
+// How long a real port read takes; ppdev answers a control read without one.
+constexpr uint64_t kControlReadNanoseconds = 1000;
+
+// A port claimed through the kernel's ppdev driver. ppdev keeps the control
+// register's interrupt enable (bit 4) for itself and answers control reads
+// from its own copy, so only the four line bits are written, and a control
+// read gives the value last written after the time a real read takes: the
+// bus's settle wait is made of these reads. Status writes cannot reach the
+// port and are left out.
+class PpdevPort {
+ public:
+  // Takes an opened /dev/parportN, claims the port (exclusively where the
+  // kernel allows it) and sets the data lines to forward. A port that cannot
+  // be claimed ends the run, its device closed.
+  PpdevPort(KernelPorts& kernel, int parport, int descriptor);
+
+  uint8_t Read(PortRegister reg);
+  void Write(PortRegister reg, uint8_t value);
+  // Releases the claim and closes the device; later calls do nothing.
+  void Release();
+
+ private:
+  int Request(PpdevRequest request, uint8_t& byte);
+  int Request(PpdevRequest request);
+  bool AskExclusive();
+  void Claim();
+  void ForwardDataLines();
+  void Reopen();
+  [[noreturn]] void ClaimFailed(int error);
+  [[noreturn]] void Failed(int error, const std::string& what);
+  uint8_t ReadControl();
+  void WaitOneRead();
+
+  KernelPorts* kernel_;
+  int parport_;
+  int descriptor_;
+  bool claimed_ = false;
+  std::optional<uint8_t> control_;  // as last written
+};

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "platform/break_signal.h"
+#include "platform/console.h"
+#include "platform/linux_printer_ports.h"
+#include "platform/program_end.h"
+#include "support/fake_devices.h"
+#include "support/fake_kernel.h"
+
+namespace {
+
+constexpr uint16_t kBase = 0x378;
+constexpr uint16_t kData = kBase, kControl = kBase + 2;
+
+struct RunEnd {
+  int code = -1;  // -1: the run did not end
+  std::string reason;
+};
+
+class PpdevFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleInit(screen);
+    ClearBreak();
+  }
+  void TearDown() override { ClearBreak(); }
+
+  RunEnd EndOf(const std::function<void()>& action) {
+    RunEnd end;
+    ::testing::internal::CaptureStderr();
+    try {
+      action();
+    } catch (const ProgramEnd& ended) {
+      end.code = ended.code;
+    }
+    end.reason = ::testing::internal::GetCapturedStderr();
+    return end;
+  }
+
+  // The attach's first write, which opens the port.
+  RunEnd EndOfAttach(FakeKernel& kernel) {
+    LinuxPrinterPorts ports(kernel);
+    RunEnd end = EndOf([&] { ports.Write(kControl, 0x10); });
+    ports.Release();  // the program's end
+    return end;
+  }
+
+  FakeScreen screen;
+};
+
+TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhatToDo) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeKernel&)> setUp;
+    int code;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {"no permission", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EACCES; }, EACCES,
+       "cannot open /dev/parport0 (join group lp"},
+      {"not permitted", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EPERM; }, EPERM,
+       "join group lp"},
+      {"no ppdev and no direct access", [](FakeKernel& k) { k.ppdevLoaded = false; }, ENOENT,
+       "cannot open /dev/parport0 (load the ppdev module: modprobe ppdev): No such file"},
+      {"no ppdev device, no direct access",
+       [](FakeKernel& k) { k.openErrors["/dev/parport0"] = ENODEV; }, ENODEV, "modprobe ppdev"},
+      {"open busy", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EBUSY; }, EBUSY,
+       "port is busy: another program uses it"},
+      {"claim busy", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Claim] = EBUSY; }, EBUSY,
+       "cannot claim /dev/parport0 (port is busy: another program uses it)"},
+      {"held exclusively elsewhere",
+       [](FakeKernel& k) {
+         k.otherDriverOnPort = true;
+         k.ioctlErrors[PpdevRequest::Claim] = ENXIO;
+       },
+       ENXIO, "port is busy: another program uses it"},
+      {"exclusive request fails", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Exclusive] = EIO; },
+       EIO, "cannot ask for exclusive access to /dev/parport0"},
+      {"data lines stay reversed",
+       [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::DataDirection] = EIO; }, EIO,
+       "cannot set the data lines of /dev/parport0 to output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKernel kernel;
+    c.setUp(kernel);
+    RunEnd end = EndOfAttach(kernel);
+    EXPECT_EQ(end.code, c.code);
+    EXPECT_NE(end.reason.find(c.advice), std::string::npos) << end.reason;
+    EXPECT_NE(screen.output.find("Runtime error"), std::string::npos);
+    // Nothing reached the box, and the device is closed again.
+    EXPECT_TRUE(kernel.CallsWith("PPW").empty());
+    EXPECT_TRUE(kernel.CallsWith("outb").empty());
+    EXPECT_TRUE(kernel.AllLetGo());
+  }
+}
+
+TEST_F(PpdevFailureTest, OnlyAMissingDeviceTriesDirectAccess) {
+  FakeKernel kernel;
+  kernel.iopermError = 0;
+  kernel.openErrors["/dev/parport0"] = EACCES;
+  EXPECT_EQ(EndOfAttach(kernel).code, EACCES);
+  EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
+}
+
+TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) {
+  FakeKernel kernel;
+  kernel.ioctlErrors[PpdevRequest::Claim] = EBUSY;
+  LinuxPrinterPorts ports(kernel);
+  EndOf([&] { ports.Write(kControl, 0x10); });
+  EXPECT_EQ(kernel.OpenDescriptors(), 0u);  // even before the program's release
+  ports.Release();
+  EXPECT_EQ(kernel.CallsWith("close"), std::vector<std::string>{"close 3"});
+}
+
+TEST_F(PpdevFailureTest, ABreakWhileTheClaimWaitsEndsWithTheBreakCode) {
+  FakeKernel kernel;
+  kernel.ioctlErrors[PpdevRequest::Claim] = EINTR;
+  RaiseBreakForTest();
+  RunEnd end = EndOfAttach(kernel);
+  EXPECT_EQ(end.code, kBreakCode);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevFailureTest, AnInterruptedClaimWithoutABreakIsAnIoError) {
+  FakeKernel kernel;
+  kernel.ioctlErrors[PpdevRequest::Claim] = EINTR;
+  EXPECT_EQ(EndOfAttach(kernel).code, EINTR);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  ports.Write(kControl, 0x10);
+  kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
+  RunEnd end = EndOf([&] { ports.Write(kData, 0x21); });
+  EXPECT_EQ(end.code, EIO);
+  EXPECT_NE(end.reason.find("cannot write the printer port /dev/parport0"), std::string::npos);
+  EXPECT_FALSE(kernel.AllLetGo());  // held until the program's end
+  ports.Release();
+  EXPECT_EQ(kernel.calls.back(), "close 3");
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
+    RunEnd end = EndOf([&] { ports.Read(address); });
+    EXPECT_EQ(end.code, kConsistencyStop) << address;
+  }
+  EXPECT_EQ(kernel.OpenDescriptors(), 0u);
+}
+
+}  // namespace

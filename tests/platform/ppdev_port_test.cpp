@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/linux_printer_ports.h"
+#include "support/fake_kernel.h"
+
+namespace {
+
+constexpr uint16_t kBase = 0x378;
+constexpr uint16_t kData = kBase, kStatus = kBase + 1, kControl = kBase + 2;
+
+class PpdevPortTest : public ::testing::Test {
+ protected:
+  // The calls after the table was read, which every test starts with.
+  std::vector<std::string> CallsAfterTable() {
+    std::vector<std::string> seen;
+    for (const std::string& call : kernel.calls)
+      if (call.rfind("read ", 0) != 0) seen.push_back(call);
+    return seen;
+  }
+
+  // One bus read of a register, as the bus sends it with a settle count of 1.
+  void BusReadOf(uint8_t busRegister) {
+    ports.Write(kData, busRegister);
+    ports.Write(kControl, 0x14);
+    ports.Read(kControl);
+    ports.Write(kControl, 0x10);
+    ports.Write(kControl, 0x1A);
+    ports.Read(kControl);
+    ports.Read(kStatus);
+    ports.Write(kControl, 0x18);
+    ports.Read(kControl);
+    ports.Read(kStatus);
+    ports.Write(kControl, 0x10);
+  }
+
+  FakeKernel kernel;
+  LinuxPrinterPorts ports{kernel};
+};
+
+TEST_F(PpdevPortTest, AJobsStartOneCellReadAndTheEndReachTheKernelInThisOrder) {
+  ports.Write(kControl, 0x10);  // the attach
+  BusReadOf(0x21);
+  ports.Release();
+
+  std::vector<std::string> expected = {
+      "open /dev/parport0 = 3",
+      "ioctl 3 PPEXCL",
+      "ioctl 3 PPCLAIM",
+      "ioctl 3 PPDATADIR 00h",
+      "ioctl 3 PPWCONTROL 00h",
+      // the cell read: register number, strobe, two halves through the status lines
+      "ioctl 3 PPWDATA 21h",
+      "ioctl 3 PPWCONTROL 04h",
+      "ioctl 3 PPWCONTROL 00h",
+      "ioctl 3 PPWCONTROL 0Ah",
+      "ioctl 3 PPRSTATUS = 7Fh",
+      "ioctl 3 PPWCONTROL 08h",
+      "ioctl 3 PPRSTATUS = 7Fh",
+      "ioctl 3 PPWCONTROL 00h",
+      "ioctl 3 PPRELEASE",
+      "close 3",
+  };
+  EXPECT_EQ(CallsAfterTable(), expected);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevPortTest, TheTableIsReadOnceAndOpensNothing) {
+  kernel = FakeKernel({0x378, 0x278, 0});
+  EXPECT_EQ(ports.Table(), (std::array<uint16_t, 3>{0x378, 0x278, 0}));
+  ports.Table();
+  EXPECT_EQ(kernel.calls.size(), 3u);
+  EXPECT_EQ(kernel.OpenDescriptors(), 0u);
+}
+
+TEST_F(PpdevPortTest, EachPortNumberOpensItsOwnParportDevice) {
+  kernel = FakeKernel({0x3BC, 0x378, 0x278});
+  ports.Read(0x278 + 1);
+  ports.Write(0x3BC, 0x55);
+  ports.Write(0x378 + 2, 0x10);
+  auto opens = kernel.CallsWith("open");
+  EXPECT_EQ(opens, (std::vector<std::string>{"open /dev/parport2 = 3", "open /dev/parport0 = 4",
+                                             "open /dev/parport1 = 5"}));
+  ports.Release();
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevPortTest, ControlWritesKeepTheFourLineBitsAndLeaveTheInterruptEnableToTheKernel) {
+  struct Case {
+    uint8_t written;
+    const char* reaching;
+  };
+  const Case cases[] = {
+      {0x10, "00h"}, {0x14, "04h"}, {0x12, "02h"}, {0x1B, "0Bh"},
+      {0x13, "03h"}, {0x1A, "0Ah"}, {0x18, "08h"}, {0xFF, "0Fh"},
+  };
+  ports.Read(kStatus);  // opens
+  for (const Case& c : cases) {
+    kernel.calls.clear();
+    ports.Write(kControl, c.written);
+    EXPECT_EQ(kernel.calls, std::vector<std::string>{std::string("ioctl 3 PPWCONTROL ") + c.reaching})
+        << "written " << int(c.written);
+  }
+}
+
+TEST_F(PpdevPortTest, AControlReadGivesTheValueWrittenWithoutAKernelCallAndTakesAPortReadsTime) {
+  ports.Write(kControl, 0x1A);
+  kernel.calls.clear();
+  for (uint64_t step : {1u, 100u, 999u, 5000u}) {
+    kernel.clockStep = step;
+    uint64_t before = kernel.now;
+    EXPECT_EQ(ports.Read(kControl), 0x1A);
+    EXPECT_GE(kernel.now - before, kControlReadNanoseconds) << "clock step " << step;
+  }
+  EXPECT_TRUE(kernel.calls.empty());
+}
+
+TEST_F(PpdevPortTest, AControlReadBeforeAnyWriteAsksTheKernelForItsCopy) {
+  ports.Read(kData);  // opens
+  kernel.controlRegister = 0x04;
+  EXPECT_EQ(ports.Read(kControl), 0x04);
+  EXPECT_EQ(kernel.CallsWith("PPRCONTROL"), std::vector<std::string>{"ioctl 3 PPRCONTROL = 04h"});
+}
+
+TEST_F(PpdevPortTest, DataAndStatusGoToTheirRequestsAndAStatusWriteIsLeftOut) {
+  kernel.status = [] { return uint8_t{0xA8}; };
+  ports.Write(kData, 0x5A);
+  EXPECT_EQ(ports.Read(kData), 0x5A);
+  EXPECT_EQ(ports.Read(kStatus), 0xA8);
+  ports.Write(kStatus, 0x0F);  // the interface's exit does this; the port has no such register
+  EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
+                                   "open /dev/parport0 = 3", "ioctl 3 PPEXCL", "ioctl 3 PPCLAIM",
+                                   "ioctl 3 PPDATADIR 00h", "ioctl 3 PPWDATA 5Ah",
+                                   "ioctl 3 PPRDATA = 5Ah", "ioctl 3 PPRSTATUS = A8h"}));
+}
+
+TEST_F(PpdevPortTest, ReleaseLetsGoOnceAndNothingBeforeTheFirstAccess) {
+  ports.Release();
+  EXPECT_TRUE(kernel.calls.empty());
+  ports.Write(kControl, 0x10);
+  ports.Release();
+  size_t afterFirst = kernel.calls.size();
+  ports.Release();
+  EXPECT_EQ(kernel.calls.size(), afterFirst);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevPortTest, AnotherDriverOnThePortIsSharedWhenExclusiveAccessIsRefused) {
+  kernel.otherDriverOnPort = true;
+  ports.Write(kControl, 0x10);
+  EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
+                                   "open /dev/parport0 = 3", "ioctl 3 PPEXCL",
+                                   "ioctl 3 PPCLAIM = ENXIO", "close 3", "open /dev/parport0 = 4",
+                                   "ioctl 4 PPCLAIM", "ioctl 4 PPDATADIR 00h",
+                                   "ioctl 4 PPWCONTROL 00h"}));
+  ports.Release();
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevPortTest, AKernelWithoutExclusiveAccessIsUsedShared) {
+  for (int error : {EINVAL, ENOTTY}) {
+    FakeKernel local;
+    local.ioctlErrors[PpdevRequest::Exclusive] = error;
+    LinuxPrinterPorts shared(local);
+    shared.Write(kControl, 0x10);
+    EXPECT_EQ(local.CallsWith("PPCLAIM"), std::vector<std::string>{"ioctl 3 PPCLAIM"});
+    EXPECT_EQ(local.CallsWith("PPWCONTROL"), std::vector<std::string>{"ioctl 3 PPWCONTROL 00h"});
+    shared.Release();
+  }
+}
+
+}  // namespace
