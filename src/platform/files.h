@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,8 +19,11 @@ class ByteFile {
   void Close();
 
  private:
+  static constexpr size_t kReadAhead = 4096;
   int descriptor_ = -1;
   std::string name_;
+  std::string readAhead_;  // read from the file, not yet handed out
+  size_t readPosition_ = 0;
 };
 
 // A file of text lines: read buffered, a line ends at LF, CR LF or CR, 1Ah
@@ -42,6 +46,7 @@ class TextFile {
 
  private:
   bool Fill();
+  void WritePending();
   int descriptor_ = -1;
   std::string name_;
   std::string buffer_;
@@ -51,5 +56,5 @@ class TextFile {
   std::string pending_;
 };
 
-// Whether a file of that name exists, readable or not.
+// Whether a file of that name exists, readable or not. A directory is no file.
 bool FileExists(const std::string& name);

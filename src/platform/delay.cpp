@@ -1,0 +1,15 @@
+#include "platform/delay.h"
+
+#include "platform/program_end.h"
+
+namespace {
+Clock* installedClock = nullptr;
+}
+
+void DelayInit(Clock& clock) { installedClock = &clock; }
+
+void Delay(unsigned milliseconds) {
+  if (milliseconds == 0) return;
+  if (installedClock == nullptr) ConsistencyStop("Delay before DelayInit");
+  installedClock->Delay(milliseconds);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/delay.h"
+
+// Waits on the machine's monotonic clock: sleeps towards the deadline and
+// spins only over the last stretch, where a sleep could wake too late.
+class RealClock : public Clock {
+ public:
+  RealClock();
+  void Delay(unsigned milliseconds) override;
+
+ private:
+  int64_t spinNanoseconds_;
+};

@@ -1,0 +1,266 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/program_end.h"
+#include "support/fake_devices.h"
+#include "support/run_program.h"
+
+namespace {
+
+constexpr int kNoEnd = -1;
+
+// The code the run would end with, or kNoEnd when it goes on.
+int EndCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+  return kNoEnd;
+}
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override { ConsoleInit(screen); }
+
+  TempDir dir;
+  FakeScreen screen;
+};
+
+std::string AllByteValues(size_t count) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes += static_cast<char>((i * 7 + i / 256) & 0xff);
+  return bytes;
+}
+
+TEST_F(FilesTest, ByteFileKeepsEveryByteInOrder) {
+  const std::string name = dir.File("image.bin");
+  const std::string bytes = AllByteValues(10000);  // more than one read-ahead
+  {
+    ByteFile file;
+    file.Create(name);
+    for (char byte : bytes) file.WriteByte(static_cast<uint8_t>(byte));
+    file.Close();
+  }
+  ByteFile file;
+  ASSERT_TRUE(file.OpenForReading(name));
+  EXPECT_EQ(file.Size(), 10000);
+  std::string read;
+  for (size_t i = 0; i < bytes.size(); ++i) read += static_cast<char>(file.ReadByte());
+  EXPECT_EQ(read, bytes);
+  file.Close();
+}
+
+TEST_F(FilesTest, EachByteWrittenIsInTheFileAtOnce) {
+  const std::string name = dir.File("image.bin");
+  ByteFile file;
+  file.Create(name);
+  file.WriteByte(0x00);
+  EXPECT_EQ(ReadWholeFile(name), std::string("\0", 1));
+  file.WriteByte(0xff);
+  EXPECT_EQ(ReadWholeFile(name), std::string("\0\xff", 2));
+}
+
+TEST_F(FilesTest, CreateTruncates) {
+  const std::string name = dir.File("old.bin");
+  WriteWholeFile(name, "old contents");
+  ByteFile file;
+  file.Create(name);
+  EXPECT_EQ(file.Size(), 0);
+  file.WriteByte('x');
+  file.Close();
+  EXPECT_EQ(ReadWholeFile(name), "x");
+}
+
+TEST_F(FilesTest, ReadPastTheEndIsError100) {
+  const std::string name = dir.File("short.bin");
+  WriteWholeFile(name, "ab");
+  ByteFile file;
+  file.OpenForReading(name);
+  EXPECT_EQ(file.ReadByte(), 'a');
+  EXPECT_EQ(file.ReadByte(), 'b');
+  EXPECT_EQ(EndCode([&] { file.ReadByte(); }), kReadPastEnd);
+  EXPECT_NE(screen.output.find("Runtime error 100 at "), std::string::npos) << screen.output;
+}
+
+TEST_F(FilesTest, UncheckedOpenOfAMissingFileGivesFalseSilently) {
+  ByteFile file;
+  bool opened = true;
+  EXPECT_EQ(EndCode([&] { opened = file.OpenForReading(dir.File("missing"), false); }), kNoEnd);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(screen.output, "");
+}
+
+TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
+  const std::string missing = dir.File("missing");
+  struct Failure {
+    const char* what;
+    std::function<void()> action;
+    int code;
+  };
+  std::vector<Failure> failures = {
+      {"open missing byte file", [&] { ByteFile().OpenForReading(missing); }, ENOENT},
+      {"open missing text file", [&] { TextFile().OpenForReading(missing); }, ENOENT},
+      {"create in missing directory", [&] { ByteFile().Create(missing + "/x"); }, ENOENT},
+      {"create a directory", [&] { TextFile().Create(dir.path()); }, EISDIR},
+      {"open a directory", [&] { ByteFile().OpenForReading(dir.path()); }, EISDIR},
+      {"byte to a full disk",
+       [] {
+         ByteFile file;
+         file.Create("/dev/full");
+         file.WriteByte(1);
+       },
+       ENOSPC},
+      {"line to a full disk",
+       [] {
+         TextFile file;
+         file.Create("/dev/full");
+         file.WriteText(":00000001FF");
+         file.WriteLineEnd();
+       },
+       ENOSPC},
+      {"unfinished line to a full disk at close",
+       [] {
+         TextFile file;
+         file.Create("/dev/full");
+         file.WriteText("S9030000FC");
+         file.Close();
+       },
+       ENOSPC},
+  };
+  for (const Failure& failure : failures) {
+    EXPECT_EQ(EndCode(failure.action), failure.code) << failure.what;
+  }
+}
+
+TEST_F(FilesTest, NameLongerThan255CharactersIsKeptWhole) {
+  std::string name = dir.path();
+  for (int i = 0; i < 3; ++i) {
+    name += "/" + std::string(100, static_cast<char>('a' + i));
+    ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+  }
+  name += "/image.bin";
+  ASSERT_GT(name.size(), 255u);
+
+  ByteFile file;
+  file.Create(name);
+  file.WriteByte('z');
+  file.Close();
+  EXPECT_TRUE(FileExists(name));
+  ASSERT_TRUE(file.OpenForReading(name));
+  EXPECT_EQ(file.ReadByte(), 'z');
+}
+
+TEST_F(FilesTest, ExistenceDoesNotDependOnReadPermission) {
+  const std::string name = dir.File("locked.bin");
+  WriteWholeFile(name, "x");
+  ASSERT_EQ(chmod(name.c_str(), 0), 0);
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_FALSE(FileExists(dir.File("missing")));
+  EXPECT_FALSE(FileExists(dir.File("missing/locked.bin")));
+  EXPECT_FALSE(FileExists(name + "/x"));  // a file used as a directory
+  EXPECT_FALSE(FileExists(dir.path()));   // a directory is no file
+  EXPECT_FALSE(FileExists(""));
+}
+
+std::vector<std::string> ReadAllLines(const std::string& name) {
+  TextFile file;
+  file.OpenForReading(name);
+  std::vector<std::string> lines;
+  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  EXPECT_EQ(EndCode([&] { file.ReadLine(); }), kReadPastEnd);
+  file.Close();
+  return lines;
+}
+
+struct TextCase {
+  const char* name;
+  std::string contents;
+  std::vector<std::string> lines;
+};
+
+class TextReadingTest : public FilesTest, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextReadingTest, GivesTheLines) {
+  const std::string name = dir.File("records.hex");
+  WriteWholeFile(name, GetParam().contents);
+  EXPECT_EQ(ReadAllLines(name), GetParam().lines);
+}
+
+const std::string kLong(300, 'L');
+const std::string kNuls("a\0b\0", 4);
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, TextReadingTest, testing::Values(
+    TextCase{"Empty", "", {}},
+    TextCase{"Lf", "one\ntwo\n", {"one", "two"}},
+    TextCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
+    TextCase{"Cr", "one\rtwo\r", {"one", "two"}},
+    TextCase{"Mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+    TextCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+    TextCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+    TextCase{"NoLastLineEnd", "last", {"last"}},
+    TextCase{"NulBytesKept", kNuls + "\r\n", {kNuls}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(EndMark, TextReadingTest, testing::Values(
+    TextCase{"OnlyMark", "\x1a", {}},
+    TextCase{"AfterLastLine", "one\r\n\x1a", {"one"}},
+    TextCase{"InsideALine", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+    TextCase{"AfterCr", "one\r\x1a\ntwo", {"one"}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(LongLines, TextReadingTest, testing::Values(
+    TextCase{"RestSkipped", kLong + "\r\nnext\r\n", {kLong.substr(0, 255), "next"}},
+    TextCase{"Exactly255", std::string(255, 'x') + "\n", {std::string(255, 'x')}},
+    TextCase{"LongLastLine", kLong, {kLong.substr(0, 255)}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// A CR LF split by the read buffer's edge is still one line end.
+TEST_F(FilesTest, CrLfAcrossTheReadBufferIsOneLineEnd) {
+  const size_t kChunk = 64 * 1024;
+  std::string contents;
+  std::vector<std::string> lines;
+  const std::string line(99, 'a');
+  while (contents.size() + 100 < kChunk) {
+    contents += line + "\n";
+    lines.push_back(line);
+  }
+  std::string rest(kChunk - 1 - contents.size(), 'b');
+  contents += rest + "\r\nc";
+  lines.push_back(rest);
+  lines.push_back("c");
+  ASSERT_EQ(contents[kChunk - 1], '\r');
+
+  const std::string name = dir.File("big.hex");
+  WriteWholeFile(name, contents);
+  EXPECT_EQ(ReadAllLines(name), lines);
+}
+
+TEST_F(FilesTest, EachLineIsInTheFileAtItsLineEnd) {
+  const std::string name = dir.File("out.hex");
+  TextFile file;
+  file.Create(name);
+  file.WriteText(":02000000");
+  file.WriteText("AB");
+  EXPECT_EQ(ReadWholeFile(name), "");
+  file.WriteLineEnd();
+  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n");
+  file.WriteLineEnd();
+  file.WriteText("tail");
+  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n\r\n");
+  file.Close();
+  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n\r\ntail");
+}
+
+}  // namespace
