@@ -145,10 +145,16 @@ int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
   switch (request) {
     case PpdevRequest::Release: device.claimed = false; return 0;
     case PpdevRequest::DataDirection: return 0;
-    case PpdevRequest::WriteData: dataLines = byte; return 0;
+    case PpdevRequest::WriteData:
+      dataLines = byte;
+      Reach(PortRegister::Data, dataLines);
+      return 0;
     case PpdevRequest::ReadData: byte = dataLines; return 0;
     case PpdevRequest::ReadStatus: byte = status(); return 0;
-    case PpdevRequest::WriteControl: controlRegister = byte & 0x0F; return 0;
+    case PpdevRequest::WriteControl:
+      controlRegister = byte & 0x0F;
+      Reach(PortRegister::Control, controlRegister);
+      return 0;
     case PpdevRequest::ReadControl: byte = controlRegister; return 0;
     default: return EINVAL;
   }
@@ -179,6 +185,10 @@ int FakeKernel::Ioperm(uint16_t first, unsigned count, bool on) {
   return Answer(call, 0);
 }
 
+void FakeKernel::Reach(PortRegister reg, uint8_t value) {
+  if (portWritten) portWritten(reg, value);
+}
+
 bool FakeKernel::Granted(uint16_t address) const { return granted_.count(address) != 0; }
 
 uint8_t FakeKernel::Inb(uint16_t address) {
@@ -196,12 +206,13 @@ uint8_t FakeKernel::Inb(uint16_t address) {
 
 void FakeKernel::Outb(uint16_t address, uint8_t value) {
   if (!Granted(address)) ADD_FAILURE() << "outb " << Hex(address, 4) << " without ioperm";
+  calls.push_back("outb " + Hex(address, 4) + " " + Hex(value, 2));
   for (uint16_t base : parports_) {
-    if (base == 0) continue;
+    if (base == 0 || address < base || address - base > 2) continue;
     if (address == base) dataLines = value;
     if (address == base + 2) controlRegister = value;
+    Reach(static_cast<PortRegister>(address - base), value);
   }
-  calls.push_back("outb " + Hex(address, 4) + " " + Hex(value, 2));
 }
 
 uint64_t FakeKernel::MonotonicNanoseconds() {

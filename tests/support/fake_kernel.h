@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel_seam.h"
+#include "platform/parport_table.h"
 
 // Stands in for the kernel behind a printer port: /proc entries for the
 // ports the machine has, /dev/parportN with ppdev's rules (requests need a
@@ -32,6 +33,9 @@ class FakeKernel : public KernelPorts {
   // What the status lines show; no box: every pin high.
   std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
   uint64_t clockStep = 100;  // nanoseconds per clock query
+  // What hangs on the connector sees every value that reaches a port
+  // register (through ppdev the control register's four line bits only).
+  std::function<void(PortRegister, uint8_t)> portWritten;
 
   // What the program did.
   std::vector<std::string> calls;
@@ -64,6 +68,7 @@ class FakeKernel : public KernelPorts {
   int Answer(const std::string& call, int error);
   int Serve(Device& device, PpdevRequest request, uint8_t& byte);
   bool Granted(uint16_t address) const;
+  void Reach(PortRegister reg, uint8_t value);
 
   std::array<uint16_t, 3> parports_;
   std::map<int, Device> descriptors_;

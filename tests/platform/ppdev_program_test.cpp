@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cerrno>
+
+#include "front/program.h"
+#include "platform/linux_printer_ports.h"
+#include "platform/program_end.h"
+#include "support/fake_devices.h"
+#include "support/fake_kernel.h"
+#include "support/run_program.h"
+#include "workbench/card_8255.h"
+#include "workbench/eprom.h"
+#include "workbench/interface_box.h"
+#include "workbench/printer_port.h"
+#include "workbench/sim_clock.h"
+
+namespace {
+
+// The whole program on a machine whose kernel is the fake one: a printer
+// port at 378h (parport0) with the interface box on it, the programmer card
+// in slot 3 holding a 2716.
+class PpdevProgramTest : public ::testing::Test {
+ protected:
+  PpdevProgramTest() : eprom(2048, 1000), card(eprom, clock) {
+    box.Plug(3, card);
+    connector.Attach(box);
+    kernel.portWritten = [this](PortRegister reg, uint8_t value) {
+      connector.Write(static_cast<uint8_t>(reg), value);
+    };
+    kernel.status = [this] { return connector.Read(PrinterPort::kStatusRegister); };
+  }
+
+  struct Run {
+    int code;
+    std::string errors;
+  };
+
+  Run RunKelvaro(std::vector<std::string> arguments, std::string keys = "\n") {
+    for (std::string& word : arguments)
+      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
+    FakeScreen screen;
+    FakeKeyboard keyboard(std::move(keys));
+    LinuxPrinterPorts ports(kernel);
+    Machine machine{screen, keyboard, clock, ports};
+    ::testing::internal::CaptureStderr();
+    int code = RunProgram(machine, arguments);
+    output = screen.output;
+    return {code, ::testing::internal::GetCapturedStderr()};
+  }
+
+  // The first calls the run made of the kernel.
+  std::vector<std::string> FirstCalls(size_t count) const {
+    return {kernel.calls.begin(), kernel.calls.begin() + std::min(count, kernel.calls.size())};
+  }
+
+  FakeKernel kernel;
+  SimClock clock;
+  Eprom eprom;
+  Card8255 card;
+  InterfaceBox box;
+  PrinterPort connector;
+  TempDir dir;
+  std::string output;
+};
+
+TEST_F(PpdevProgramTest, ABurnAndAReadOfTheBurntCellsGoThroughPpdevAndLetThePortGo) {
+  const std::string image("\x12\x34\x00\xFF\xA5\x5A\x0F\xF0", 8);
+  WriteWholeFile(dir.File("image.bin"), image);
+
+  Run burn = RunKelvaro({"1", "3", "B", "@image.bin", "100"});
+  ASSERT_EQ(burn.code, 0) << output << burn.errors;
+  for (size_t i = 0; i < image.size(); ++i)
+    EXPECT_EQ(eprom.Read(static_cast<uint16_t>(100 + i)), static_cast<uint8_t>(image[i])) << i;
+  EXPECT_EQ(FirstCalls(8), (std::vector<std::string>{
+                               "read /proc/sys/dev/parport/parport0/base-addr",
+                               "read /proc/sys/dev/parport/parport1/base-addr",
+                               "read /proc/sys/dev/parport/parport2/base-addr",
+                               "open /dev/parport0 = 3",
+                               "ioctl 3 PPEXCL",
+                               "ioctl 3 PPCLAIM",
+                               "ioctl 3 PPDATADIR 00h",
+                               "ioctl 3 PPWCONTROL 00h",  // the attach's 10h
+                           }));
+  EXPECT_EQ(kernel.calls.back(), "close 3");
+  EXPECT_TRUE(kernel.AllLetGo());
+
+  kernel.calls.clear();
+  Run read = RunKelvaro({"1", "3", "L", "@copy.bin", "100", "8"});
+  ASSERT_EQ(read.code, 0) << output << read.errors;
+  EXPECT_EQ(ReadWholeFile(dir.File("copy.bin")), image);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, WithoutPpdevButAsRootTheSameJobsGoByDirectPortAccess) {
+  kernel.ppdevLoaded = false;
+  kernel.iopermError = 0;
+  WriteWholeFile(dir.File("image.bin"), "\x01\x80\x7E");
+
+  ASSERT_EQ(RunKelvaro({"1", "3", "B", "@image.bin", "2000"}).code, 0) << output;
+  ASSERT_EQ(RunKelvaro({"1", "3", "L", "@copy.bin", "2000", "3"}).code, 0) << output;
+  EXPECT_EQ(ReadWholeFile(dir.File("copy.bin")), "\x01\x80\x7E");
+  EXPECT_TRUE(kernel.CallsWith("ioctl").empty());
+  EXPECT_EQ(kernel.CallsWith("outb 037Ah").front(), "outb 037Ah 10h");  // bit 4 as written
+  EXPECT_EQ(kernel.calls.back(), "ioperm 0378h 3 off");
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, WithNoBoxOnThePortEveryCellReadsFFh) {
+  kernel.status = [] { return uint8_t{0x7F}; };
+  Run read = RunKelvaro({"1", "3", "L", "@empty.bin", "0", "16"});
+  EXPECT_EQ(read.code, 0) << output << read.errors;
+  EXPECT_EQ(ReadWholeFile(dir.File("empty.bin")), std::string(16, '\xFF'));
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, ARuntimeErrorInTheJobStillLetsThePortGo) {
+  Run read = RunKelvaro({"1", "3", "L", dir.File("no/such/dir/out.bin"), "0", "16"});
+  EXPECT_EQ(read.code, ENOENT) << output;
+  EXPECT_FALSE(kernel.CallsWith("PPRSTATUS").empty());  // the port was in use
+  EXPECT_EQ(kernel.calls.back(), "close 3");
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, ABreakDuringTheJobEndsWithItsCodeAndLetsThePortGo) {
+  int statusReads = 0;
+  kernel.status = [&] {
+    if (++statusReads == 40) raise(SIGINT);  // the handler only notes it
+    return connector.Read(PrinterPort::kStatusRegister);
+  };
+  Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
+  EXPECT_EQ(read.code, kBreakCode);
+  EXPECT_NE(output.find("^C"), std::string::npos);
+  EXPECT_LT(statusReads, 2 * 2048);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, APortThatCannotBeOpenedEndsBeforeAnythingReachesTheBox) {
+  kernel.openErrors["/dev/parport0"] = EACCES;
+  Run read = RunKelvaro({"1", "3", "L", "@out.bin", "0", "16"});
+  EXPECT_EQ(read.code, EACCES);
+  EXPECT_NE(output.find("Runtime error 013"), std::string::npos) << output;
+  EXPECT_NE(read.errors.find("join group lp"), std::string::npos) << read.errors;
+  EXPECT_TRUE(kernel.CallsWith("ioctl").empty());
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevProgramTest, APortTheMachineDoesNotHaveIsRefusedWithoutOpeningAnything) {
+  RunKelvaro({"2", "3", "L", "@out.bin", "0", "16"});
+  EXPECT_NE(output.find("Druckerport nicht vorhanden."), std::string::npos) << output;
+  EXPECT_TRUE(kernel.CallsWith("open").empty());
+}
+
+}  // namespace
