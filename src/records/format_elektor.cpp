@@ -1,0 +1,40 @@
+// Elektor: count(2) " " address(4) ":" then each data byte(2) followed by a
+// blank, then checksum(4): the data bytes alone summed to 16 bits. A file has
+// no end record; it ends with an empty line.
+#include "records/formats.h"
+#include "records/hex_text.h"
+#include "records/record_fields.h"
+
+namespace {
+
+bool Recognises(std::string_view line) {
+  return CharacterAt(line, 8, ':') && CharacterAt(line, 3, ' ');
+}
+
+std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
+  std::string line;
+  line.reserve(12 + 3 * data.size());
+  line += HexByte(static_cast<uint8_t>(data.size()));
+  line += ' ';
+  line += HexWord(address);
+  line += ':';
+  for (uint8_t byte : data) {
+    line += HexByte(byte);
+    line += ' ';
+  }
+  line += HexWord(static_cast<uint16_t>(ByteSum(data)));
+  return line;
+}
+
+// The blanks between the data bytes are not looked at.
+bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
+  uint8_t count = ByteField(line, 1);
+  address = WordField(line, 4);
+  uint16_t checksum = WordField(line, 3 * count + 9);
+  data = ByteFields(line, count, 9, 3);
+  return static_cast<uint16_t>(ByteSum(data)) == checksum;
+}
+
+}  // namespace
+
+constinit const FormatFacts kElektorFacts{Elektor, 80, "", Recognises, Write, Read};

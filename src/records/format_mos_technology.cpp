@@ -1,0 +1,35 @@
+// MOS Technology: ";" count(2) address(4) data(2 each) checksum(4): count +
+// address bytes + data summed to 16 bits. Any line beginning ";00" counts as
+// the end record, so a record without data is never read as one.
+#include "records/formats.h"
+#include "records/hex_text.h"
+#include "records/record_fields.h"
+
+namespace {
+
+bool Recognises(std::string_view line) { return CharacterAt(line, 1, ';'); }
+
+std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
+  auto count = static_cast<uint8_t>(data.size());
+  unsigned sum = count + AddressByteSum(address) + ByteSum(data);
+  std::string line;
+  line.reserve(11 + 2 * data.size());
+  line += ';';
+  line += HexByte(count);
+  line += HexWord(address);
+  for (uint8_t byte : data) line += HexByte(byte);
+  line += HexWord(static_cast<uint16_t>(sum));
+  return line;
+}
+
+bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
+  uint8_t count = ByteField(line, 2);
+  address = WordField(line, 4);
+  uint16_t checksum = WordField(line, 2 * count + 8);
+  data = ByteFields(line, count, 8, 2);
+  return static_cast<uint16_t>(count + AddressByteSum(address) + ByteSum(data)) == checksum;
+}
+
+}  // namespace
+
+constinit const FormatFacts kMosTechnologyFacts{MosTechnology, 121, ";00", Recognises, Write, Read};

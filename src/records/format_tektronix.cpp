@@ -1,0 +1,42 @@
+// Tektronix: "/" address(4) count(2) header checksum(2) data(2 each) data
+// checksum(2). Header checksum: count + address bytes; data checksum: the
+// data bytes; both 8-bit sums of byte values, not complemented. (Other
+// tools sum the single hex digits instead; this system sums bytes.)
+#include "records/formats.h"
+#include "records/hex_text.h"
+#include "records/record_fields.h"
+
+namespace {
+
+bool Recognises(std::string_view line) { return CharacterAt(line, 1, '/'); }
+
+uint8_t HeaderSum(uint8_t count, uint16_t address) {
+  return static_cast<uint8_t>(count + AddressByteSum(address));
+}
+
+std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
+  auto count = static_cast<uint8_t>(data.size());
+  std::string line;
+  line.reserve(11 + 2 * data.size());
+  line += '/';
+  line += HexWord(address);
+  line += HexByte(count);
+  line += HexByte(HeaderSum(count, address));
+  for (uint8_t byte : data) line += HexByte(byte);
+  line += HexByte(static_cast<uint8_t>(ByteSum(data)));
+  return line;
+}
+
+// The header is checked before any data byte is decoded.
+bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
+  uint8_t count = ByteField(line, 6);
+  address = WordField(line, 2);
+  if (ByteField(line, 8) != HeaderSum(count, address)) return false;
+  uint8_t dataChecksum = ByteField(line, 2 * count + 10);
+  data = ByteFields(line, count, 10, 2);
+  return static_cast<uint8_t>(ByteSum(data)) == dataChecksum;
+}
+
+}  // namespace
+
+constinit const FormatFacts kTektronixFacts{Tektronix, 121, "/00000000", Recognises, Write, Read};

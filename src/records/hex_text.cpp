@@ -1,0 +1,34 @@
+#include "records/hex_text.h"
+
+namespace {
+
+char Digit(unsigned nibble) {
+  return static_cast<char>(nibble <= 9 ? 0x30 + nibble : 0x37 + nibble);
+}
+
+uint8_t UpperCase(uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - ('a' - 'A')) : code;
+}
+
+// Codes that are no digits wrap modulo 256 into some value; the record's
+// checksum is what catches them.
+uint8_t DigitValue(uint8_t code) {
+  return static_cast<uint8_t>(code > '9' ? code - 0x37 : code - 0x30);
+}
+
+}  // namespace
+
+std::string HexByte(uint8_t value) { return {Digit(value >> 4), Digit(value & 0x0F)}; }
+
+std::string HexWord(uint16_t value) {
+  return HexByte(static_cast<uint8_t>(value >> 8)) + HexByte(static_cast<uint8_t>(value));
+}
+
+uint16_t HexValue(std::string_view text) {
+  uint16_t value = 0;
+  for (char c : text) {
+    uint8_t digit = DigitValue(UpperCase(static_cast<uint8_t>(c)));
+    value = static_cast<uint16_t>((value << 4) | digit);
+  }
+  return value;
+}

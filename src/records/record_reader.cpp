@@ -1,0 +1,30 @@
+#include "records/record_reader.h"
+
+#include "platform/console.h"
+#include "platform/program_end.h"
+#include "records/formats.h"
+
+namespace {
+
+[[noreturn]] void ReportChecksumFailure(const std::string& line) {
+  WriteLine("CRC-Summe falsch in:");
+  WriteLine(line);
+  Halt(kChecksumFailureCode);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ParseRecord(const std::string& line, uint16_t& address, RecordFormat& format) {
+  const FormatFacts* facts = DetectFormat(line);
+  if (facts == nullptr) return {};
+  format = facts->format;
+  if (IsEndRecord(line, format)) return {};
+  std::vector<uint8_t> data;
+  if (!facts->read(line, address, data)) ReportChecksumFailure(line);
+  return data;
+}
+
+bool IsEndRecord(const std::string& line, RecordFormat format) {
+  std::string_view end = FactsOf(format).endRecord;
+  return !end.empty() && line.starts_with(end);
+}
