@@ -1,0 +1,61 @@
+#include "hardware/card.h"
+
+#include "hardware/bus.h"
+#include "platform/delay.h"
+#include "platform/program_end.h"
+
+// Zeroed by the runtime's initialisation at start-up; the card has none of its own.
+CardState Card;
+
+namespace {
+
+constexpr uint8_t kHighestSlot = 15;
+
+// 8255 mode words, all in mode 0.
+constexpr uint8_t kAllInputs = 0x9B;
+constexpr uint8_t kAddressOutDataIn = 0x90;
+constexpr uint8_t kAllOutputs = 0x80;
+
+uint8_t PortA() { return Card.CardBase; }
+uint8_t PortB() { return Card.CardBase + 1; }
+uint8_t PortC() { return Card.CardBase + 2; }
+uint8_t ControlWord() { return Card.CardBase + 3; }
+
+void SendAddress(uint16_t address) {
+  BusWrite(PortB(), static_cast<uint8_t>(address & 0xFF));
+  BusWrite(PortC(), static_cast<uint8_t>(address >> 8));
+}
+
+uint8_t ReadBack(uint16_t address) {
+  BusWrite(ControlWord(), kAddressOutDataIn);
+  SendAddress(address);
+  return BusRead(PortA());
+}
+
+}  // namespace
+
+void SelectCard(uint8_t slot, uint8_t burnTime) {
+  if (slot > kHighestSlot) ConsistencyStop("card slot above 15");
+  Card.CardBase = static_cast<uint8_t>(slot * 16);
+  Card.BurnTime = burnTime;
+  BusRead(PortA());
+  BusWrite(ControlWord(), kAllInputs);
+}
+
+uint8_t ReadCell(uint16_t address) {
+  uint8_t value = ReadBack(address);
+  BusWrite(ControlWord(), kAllInputs);
+  return value;
+}
+
+// The programming time is the wait between the data byte and the mode word
+// that turns port A back to input.
+bool BurnCell(uint16_t address, uint8_t value) {
+  BusWrite(ControlWord(), kAllOutputs);
+  SendAddress(address);
+  BusWrite(PortA(), value);
+  Delay(Card.BurnTime);
+  bool verified = ReadBack(address) == value;
+  BusWrite(ControlWord(), kAllInputs);
+  return verified;
+}

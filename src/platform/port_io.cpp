@@ -1,0 +1,84 @@
+#include "platform/port_io.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/interrupts.h"
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr uint16_t kControllerCommand = 0x20;
+constexpr uint16_t kControllerMask = 0x21;
+constexpr uint16_t kPortRegisters = 3;
+
+PrinterPortBackend* backend = nullptr;
+// Asked of the backend once per run, at the first need.
+std::optional<std::array<uint16_t, 3>> table;
+PortObserver observer;
+
+enum class Route { PrinterPort, Controller };
+
+PrinterPortBackend& Backend() {
+  if (backend == nullptr) ConsistencyStop("port access before PortIoInit");
+  return *backend;
+}
+
+const std::array<uint16_t, 3>& Table() {
+  if (!table) table = Backend().Table();
+  return *table;
+}
+
+bool IsPrinterPortRegister(uint16_t address) {
+  for (uint16_t base : Table())
+    if (base != 0 && address >= base && address - base < kPortRegisters) return true;
+  return false;
+}
+
+Route RouteOf(uint16_t address) {
+  if (address == kControllerCommand || address == kControllerMask) return Route::Controller;
+  if (IsPrinterPortRegister(address)) return Route::PrinterPort;
+  char text[8];
+  std::snprintf(text, sizeof text, "%04Xh", address);
+  ConsistencyStop(std::string("access to I/O address ") + text +
+                  ", neither a printer port register nor the interrupt controller");
+}
+
+void Observe(PortDirection direction, uint16_t address, uint8_t value) {
+  if (observer) observer(direction, address, value);
+}
+
+}  // namespace
+
+void PortIoInit(PrinterPortBackend& ports) {
+  backend = &ports;
+  table.reset();
+}
+
+std::array<uint16_t, 3> PrinterPortTable() { return Table(); }
+
+uint8_t PortIn(uint16_t address) {
+  uint8_t value =
+      RouteOf(address) == Route::Controller ? ControllerRead(address) : Backend().Read(address);
+  Observe(PortDirection::In, address, value);
+  return value;
+}
+
+// The observer hears of a write before it takes effect: a write that unmasks
+// a waiting interrupt runs its handler inside the write, and the handler's
+// accesses belong after it.
+void PortOut(uint16_t address, uint8_t value) {
+  Route route = RouteOf(address);
+  Observe(PortDirection::Out, address, value);
+  if (route == Route::Controller)
+    ControllerWrite(address, value);
+  else
+    Backend().Write(address, value);
+}
+
+void SetPortObserver(PortObserver newObserver) { observer = std::move(newObserver); }
+
+void ReleasePorts() {
+  if (backend != nullptr) backend->Release();
+}
