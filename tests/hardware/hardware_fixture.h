@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hardware/card.h"
+#include "hardware/interface.h"
+#include "platform/console.h"
+#include "platform/delay.h"
+#include "platform/exit_chain.h"
+#include "platform/interrupts.h"
+#include "platform/port_io.h"
+#include "platform/program_end.h"
+#include "support/fake_devices.h"
+#include "support/recording_port.h"
+
+// A fresh run's platform over a recording port. `seen` holds every access the
+// program made, the controller's ports included; `port.log` only those that
+// reached the printer ports.
+class HardwareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleInit(screen);
+    DelayInit(clock);
+    PortIoInit(port);
+    InterruptsInit();
+    SetExitChainHead(nullptr);
+    Card = CardState{};
+    InterfaceInit();
+    SetPortObserver([this](PortDirection direction, uint16_t address, uint8_t value) {
+      seen.push_back({direction, address, value});
+    });
+  }
+  void TearDown() override { SetPortObserver(nullptr); }
+
+  // Runs the procedure and gives the code the run ended with, or -1 when it
+  // returned.
+  template <typename Procedure>
+  static int EndCodeOf(Procedure procedure) {
+    try {
+      procedure();
+    } catch (const ProgramEnd& end) {
+      return end.code;
+    }
+    return -1;
+  }
+
+  static uint8_t Mask() { return ControllerRead(0x21); }
+
+  FakeScreen screen;
+  FakeClock clock;
+  RecordingPort port;
+  std::vector<PortAccess> seen;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "platform/port_io.h"
+
+// One port access as a device sees it.
+struct PortAccess {
+  PortDirection direction;
+  uint16_t address;
+  uint8_t value;
+  bool operator==(const PortAccess&) const = default;
+};
+void PrintTo(const PortAccess& access, std::ostream* out);
+
+PortAccess In(uint16_t address, uint8_t value);
+PortAccess Out(uint16_t address, uint8_t value);
+
+// Printer ports 1 to 3 at 378h, 278h and 3BCh that record every access in
+// order. Status reads are answered from the scripted queue first, then by the
+// function, then with defaultStatus; data and control reads give the value
+// last written.
+class RecordingPort : public PrinterPortBackend {
+ public:
+  static constexpr std::array<uint16_t, 3> kBases{0x378, 0x278, 0x3BC};
+  std::array<uint16_t, 3> Table() override { return kBases; }
+  uint8_t Read(uint16_t address) override;
+  void Write(uint16_t address, uint8_t value) override;
+  void Release() override { ++releases; }
+
+  // Accesses recorded from position `from` on.
+  std::vector<PortAccess> Since(size_t from) const;
+
+  std::vector<PortAccess> log;
+  std::deque<uint8_t> statusQueue;
+  std::function<uint8_t(uint16_t address)> statusFunction;
+  uint8_t defaultStatus = 0x00;
+  int releases = 0;
+
+ private:
+  static bool IsStatus(uint16_t address);
+  uint8_t Status(uint16_t address);
+  std::array<uint8_t, 0x400> latched_{};
+};
