@@ -1,0 +1,83 @@
+#include "workbench/chip_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "workbench/refusal.h"
+
+namespace {
+
+constexpr uint8_t kErased = 0xFF;
+
+// pwrite of the whole buffer; false with errno set on a failure.
+bool WriteAt(int descriptor, const uint8_t* bytes, size_t count, off_t offset) {
+  while (count > 0) {
+    ssize_t done = pwrite(descriptor, bytes, count, offset);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    count -= static_cast<size_t>(done);
+    offset += done;
+  }
+  return true;
+}
+
+}  // namespace
+
+ChipFile::~ChipFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::vector<uint8_t> ChipFile::Open(const std::string& name, uint32_t size,
+                                    const std::string& typeName) {
+  name_ = name;
+  descriptor_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor_ < 0) RefuseRun("--chip " + name + ": " + std::strerror(errno));
+  struct stat status;
+  if (fstat(descriptor_, &status) != 0) RefuseRun("--chip " + name + ": " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) RefuseRun("--chip " + name + ": not a regular file");
+  if (status.st_size > static_cast<off_t>(size)) {
+    RefuseRun("--chip " + name + ": " + std::to_string(status.st_size) + " bytes, more than the " +
+              typeName + "'s " + std::to_string(size) + " cells");
+  }
+  std::vector<uint8_t> cells = ReadAll(status.st_size);
+  FillUp(static_cast<int64_t>(cells.size()), size);
+  cells.resize(size, kErased);
+  return cells;
+}
+
+std::vector<uint8_t> ChipFile::ReadAll(int64_t length) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  size_t have = 0;
+  while (have < bytes.size()) {
+    ssize_t got = pread(descriptor_, bytes.data() + have, bytes.size() - have,
+                        static_cast<off_t>(have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RefuseRun("--chip " + name_ + ": " + std::strerror(errno));
+    if (got == 0) break;  // shrunk meanwhile: the rest counts as erased
+    have += static_cast<size_t>(got);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+void ChipFile::FillUp(int64_t from, uint32_t size) {
+  if (from >= static_cast<int64_t>(size)) return;
+  std::vector<uint8_t> erased(size - static_cast<size_t>(from), kErased);
+  if (!WriteAt(descriptor_, erased.data(), erased.size(), static_cast<off_t>(from))) {
+    RefuseRun("--chip " + name_ + ": " + std::strerror(errno));
+  }
+}
+
+void ChipFile::WriteCell(uint32_t address, uint8_t value) {
+  if (descriptor_ < 0) return;
+  if (WriteAt(descriptor_, &value, 1, static_cast<off_t>(address)) || failed_) return;
+  failed_ = true;
+  std::fprintf(stderr, "kelvaro-sim: --chip %s: %s; the file no longer follows the chip\n",
+               name_.c_str(), std::strerror(errno));
+}

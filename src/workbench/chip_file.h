@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The EPROM's cells kept in a file, one byte per cell, so that a later run
+// finds what this one burnt.
+class ChipFile {
+ public:
+  ChipFile() = default;
+  ChipFile(const ChipFile&) = delete;
+  ChipFile& operator=(const ChipFile&) = delete;
+  ~ChipFile();
+
+  // Opens the file, or creates it erased; a shorter file is filled up with
+  // FFh. Gives the cells. Refuses the run when the file cannot be had or holds
+  // more than size cells.
+  std::vector<uint8_t> Open(const std::string& name, uint32_t size, const std::string& typeName);
+  // One byte at once, so that a killed run keeps what it burnt. A failure is
+  // reported once on stderr; the run goes on.
+  void WriteCell(uint32_t address, uint8_t value);
+
+ private:
+  std::vector<uint8_t> ReadAll(int64_t length);
+  void FillUp(int64_t from, uint32_t size);
+  int descriptor_ = -1;
+  std::string name_;
+  bool failed_ = false;
+};

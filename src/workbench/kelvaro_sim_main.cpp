@@ -1,0 +1,42 @@
+// kelvaro on a simulated PC: the workbench's options, then the program's own
+// command line.
+#include <cstdio>
+
+#include "front/program.h"
+#include "platform/interrupts.h"
+#include "platform/port_io.h"
+#include "platform/posix_terminal.h"
+#include "platform/program_end.h"
+#include "workbench/options.h"
+#include "workbench/workbench.h"
+
+namespace {
+
+constexpr uint16_t kInterruptMaskPort = 0x21;
+constexpr uint8_t kWatchedVector = 0x0F;  // the printer port's line 7
+
+int RunOnWorkbench(const WorkbenchCommandLine& line) {
+  Workbench bench(line.options);
+  PosixScreen screen;
+  PosixKeyboard keyboard;
+  Machine machine{screen, keyboard, bench.SimulatedClock(), bench};
+  SetPortObserver([&bench](PortDirection direction, uint16_t address, uint8_t value) {
+    bench.ObservePortAccess(direction, address, value);
+  });
+  int code = RunProgram(machine, line.programArguments);
+  SetPortObserver(nullptr);
+  bench.EndTrace(ControllerRead(kInterruptMaskPort),
+                 GetVector(kWatchedVector) == DefaultInterruptHandler());
+  if (line.options.stats) std::fputs(StatsReport(bench.Stats()).c_str(), stderr);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunOnWorkbench(ParseWorkbenchOptions(argc, argv));
+  } catch (const ProgramEnd& end) {  // a refused option or file
+    return end.code;
+  }
+}

@@ -1,0 +1,169 @@
+#include "workbench/options.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "workbench/refusal.h"
+
+namespace {
+
+constexpr uint32_t kLongestPulseMs = 65535;
+
+std::optional<uint32_t> Digits(std::string_view text, uint32_t base) {
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<uint32_t>(c - '0');
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    if (digit >= base) return std::nullopt;
+    value = value * base + digit;
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> Decimal(std::string_view text) { return Digits(text, 10); }
+
+// Decimal, or hex after a "$".
+std::optional<uint32_t> CellAddress(std::string_view text) {
+  if (!text.empty() && text[0] == '$') return Digits(text.substr(1), 16);
+  return Decimal(text);
+}
+
+std::string Quoted(std::string_view name, std::string_view value) {
+  return std::string(name) + " " + std::string(value);
+}
+
+uint32_t NumberInRange(std::string_view name, std::string_view value, uint32_t low, uint32_t high,
+                       const std::string& what) {
+  std::optional<uint32_t> number = Decimal(value);
+  if (!number || *number < low || *number > high) RefuseRun(Quoted(name, value) + ": " + what);
+  return *number;
+}
+
+WeakCell ParseWeakCell(std::string_view value) {
+  size_t colon = value.find(':');
+  std::optional<uint32_t> address, count;
+  if (colon != std::string_view::npos) {
+    address = CellAddress(value.substr(0, colon));
+    count = Decimal(value.substr(colon + 1));
+  }
+  if (!address || !count) RefuseRun(Quoted("--weak", value) + ": not ADDR:N (ADDR decimal or $hex)");
+  if (*count == 0) RefuseRun(Quoted("--weak", value) + ": the pulse count starts at 1");
+  return WeakCell{*address, *count};
+}
+
+struct OptionRule {
+  std::string_view name;
+  bool takesValue;
+  std::function<void(WorkbenchOptions&, std::string_view)> apply;
+};
+
+const std::array<OptionRule, 10>& Rules() {
+  static const std::array<OptionRule, 10> rules = {{
+      {"--chip", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         if (value.empty()) RefuseRun("--chip needs a file name");
+         options.chipFile = value;
+       }},
+      {"--type", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         std::optional<ChipType> type = FindChipType(value);
+         if (!type) RefuseRun(Quoted("--type", value) + ": not one of " + ChipTypeNames());
+         options.chipType = *type;
+       }},
+      {"--slot", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.slot = static_cast<uint8_t>(NumberInRange("--slot", value, 0, 15, "not a slot 0 to 15"));
+       }},
+      {"--box-port", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.boxPort = static_cast<uint8_t>(
+             NumberInRange("--box-port", value, 1, 3, "not a printer port 1 to 3"));
+       }},
+      {"--no-vpp", false, [](WorkbenchOptions& options, std::string_view) { options.programmingVoltage = false; }},
+      {"--pulse", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.minimumPulseMs = NumberInRange("--pulse", value, 0, kLongestPulseMs,
+                                                "not a number of milliseconds 0 to 65535");
+       }},
+      {"--weak", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.weakCells.push_back(ParseWeakCell(value));
+       }},
+      {"--trace", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         if (value.empty()) RefuseRun("--trace needs a file name");
+         options.traceFile = value;
+       }},
+      {"--stats", false, [](WorkbenchOptions& options, std::string_view) { options.stats = true; }},
+      {"--real-time", false, [](WorkbenchOptions& options, std::string_view) { options.realTime = true; }},
+  }};
+  return rules;
+}
+
+const OptionRule& RuleFor(std::string_view name) {
+  for (const OptionRule& rule : Rules()) {
+    if (rule.name == name) return rule;
+  }
+  RefuseRun("unknown option " + std::string(name));
+}
+
+// Weak cells are checked once the chip's type is known.
+void CheckWeakCells(const WorkbenchOptions& options) {
+  std::set<uint32_t> seen;
+  for (const WeakCell& weak : options.weakCells) {
+    if (weak.address >= options.chipType.size) {
+      RefuseRun("--weak: cell " + std::to_string(weak.address) + " is beyond the " +
+                options.chipType.name + "'s " + std::to_string(options.chipType.size) + " cells");
+    }
+    if (!seen.insert(weak.address).second) {
+      RefuseRun("--weak: cell " + std::to_string(weak.address) + " given twice");
+    }
+  }
+}
+
+}  // namespace
+
+WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv) {
+  WorkbenchCommandLine line;
+  std::set<std::string_view> given;
+  int next = 1;
+  while (next < argc) {
+    std::string_view argument = argv[next];
+    if (argument == "--") {
+      ++next;
+      break;
+    }
+    if (!argument.starts_with("--")) break;
+    ++next;
+    size_t equals = argument.find('=');
+    std::string_view name = argument.substr(0, equals);
+    const OptionRule& rule = RuleFor(name);
+    if (name != "--weak" && !given.insert(rule.name).second) RefuseRun(std::string(name) + " given twice");
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      if (!rule.takesValue) RefuseRun(std::string(name) + " takes no value");
+      value = argument.substr(equals + 1);
+    } else if (rule.takesValue) {
+      if (next >= argc) RefuseRun(std::string(name) + " needs a value");
+      value = argv[next++];
+    }
+    rule.apply(line.options, value);
+  }
+  CheckWeakCells(line.options);
+  line.programArguments.assign(argv + next, argv + argc);
+  return line;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workbench/chip_type.h"
+
+struct WeakCell {
+  uint32_t address;
+  uint32_t pulsesNeeded;  // the cell takes pulses from this one on, 1 or more
+};
+
+// How the simulated PC is set up.
+struct WorkbenchOptions {
+  std::string chipFile;  // empty: a fresh erased chip that is not kept
+  ChipType chipType{"27512", 64 * 1024};
+  uint8_t slot = 0;
+  uint8_t boxPort = 1;  // printer port 1 to 3
+  bool programmingVoltage = true;
+  uint32_t minimumPulseMs = 1;
+  std::vector<WeakCell> weakCells;
+  std::string traceFile;  // empty: no trace
+  bool stats = false;
+  bool realTime = false;
+};
+
+struct WorkbenchCommandLine {
+  WorkbenchOptions options;
+  std::vector<std::string> programArguments;  // without the program's name
+};
+
+// argv[0] is the workbench's name. Options come first, as "--name value" or
+// "--name=value"; "--" or the first argument that does not start with "--"
+// ends them, and the rest is the program's own command line. A wrong option
+// refuses the run (exit code 2) with one line on stderr.
+WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv);

@@ -1,0 +1,62 @@
+#include "workbench/workbench.h"
+
+#include "platform/program_end.h"
+
+namespace {
+constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
+constexpr uint64_t kMicrosecondsPerAccess = 1;
+}  // namespace
+
+Workbench::Workbench(const WorkbenchOptions& options)
+    : realClock_(options.realTime ? std::make_unique<RealClock>() : nullptr),
+      clock_(realClock_.get()),
+      eprom_(options.chipType.size, options.minimumPulseMs * kMicrosecondsPerMillisecond),
+      card_(eprom_, clock_) {
+  if (!options.chipFile.empty()) {
+    eprom_.KeepIn(chipFile_,
+                  chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
+  }
+  if (!options.traceFile.empty()) trace_.Open(options.traceFile);
+  eprom_.SetProgrammingVoltage(options.programmingVoltage);
+  for (const WeakCell& weak : options.weakCells) {
+    eprom_.MakeWeak(static_cast<uint16_t>(weak.address), weak.pulsesNeeded);
+  }
+  box_.Plug(options.slot, card_);
+  ports_.at(options.boxPort - 1).Attach(box_);
+}
+
+size_t Workbench::PortAt(uint16_t address) {
+  for (size_t port = 0; port < kPortBases.size(); ++port) {
+    if (address >= kPortBases[port] && address - kPortBases[port] <= 2) return port;
+  }
+  ConsistencyStop("no printer port register at " + std::to_string(address));
+}
+
+uint8_t Workbench::Read(uint16_t address) {
+  size_t port = PortAt(address);
+  return ports_[port].Read(static_cast<uint8_t>(address - kPortBases[port]));
+}
+
+void Workbench::Write(uint16_t address, uint8_t value) {
+  size_t port = PortAt(address);
+  ports_[port].Write(static_cast<uint8_t>(address - kPortBases[port]), value);
+}
+
+void Workbench::ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) {
+  trace_.Access(clock_.Now(), direction, address, value);
+  clock_.Advance(kMicrosecondsPerAccess);
+  ++portAccesses_;
+}
+
+void Workbench::EndTrace(uint8_t interruptMask, bool vectorIsDefault) {
+  trace_.End(clock_.Now(), interruptMask, vectorIsDefault);
+}
+
+WorkbenchStats Workbench::Stats() const {
+  WorkbenchStats stats;
+  stats.portAccesses = portAccesses_;
+  stats.programmingPulses = eprom_.PulseCount();
+  stats.cellsChanged = eprom_.CellsChanged();
+  stats.simulatedMicroseconds = clock_.Now();
+  return stats;
+}

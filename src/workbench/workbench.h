@@ -1,0 +1,53 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/port_io.h"
+#include "platform/real_clock.h"
+#include "workbench/card_8255.h"
+#include "workbench/chip_file.h"
+#include "workbench/eprom.h"
+#include "workbench/interface_box.h"
+#include "workbench/options.h"
+#include "workbench/printer_port.h"
+#include "workbench/sim_clock.h"
+#include "workbench/stats.h"
+#include "workbench/trace.h"
+
+// The simulated PC's printer ports 1 to 3, the interface box on one of them,
+// the programmer card in one of its slots and the EPROM on the card.
+class Workbench : public PrinterPortBackend {
+ public:
+  static constexpr std::array<uint16_t, 3> kPortBases = {0x378, 0x278, 0x3BC};
+
+  // Opens the chip file and the trace; refuses the run when one cannot be had.
+  explicit Workbench(const WorkbenchOptions& options);
+
+  std::array<uint16_t, 3> Table() override { return kPortBases; }
+  uint8_t Read(uint16_t address) override;
+  void Write(uint16_t address, uint8_t value) override;
+  void Release() override {}  // nothing to let go of
+
+  // Every port access of the run, the interrupt controller's included: it
+  // takes 1 us of simulated time and goes into the trace.
+  void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value);
+  // The trace's last line; closes it.
+  void EndTrace(uint8_t interruptMask, bool vectorIsDefault);
+
+  SimClock& SimulatedClock() { return clock_; }
+  Eprom& Chip() { return eprom_; }
+  WorkbenchStats Stats() const;
+
+ private:
+  size_t PortAt(uint16_t address);  // index into kPortBases
+  std::unique_ptr<RealClock> realClock_;
+  SimClock clock_;
+  ChipFile chipFile_;
+  Eprom eprom_;
+  Card8255 card_;
+  InterfaceBox box_;
+  std::array<PrinterPort, 3> ports_;
+  PortTrace trace_;
+  uint64_t portAccesses_ = 0;
+};

@@ -1,0 +1,152 @@
+#include "workbench/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_helpers.h"
+
+namespace {
+
+WorkbenchCommandLine Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "kelvaro-sim");
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  return ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+using Words = std::vector<std::string>;
+
+TEST(WorkbenchOptions, DefaultsWithOnlyTheProgramsArguments) {
+  WorkbenchCommandLine line = Parse({"1", "0", "L", "OUT.BIN", "0", "16"});
+  const WorkbenchOptions& options = line.options;
+  EXPECT_EQ(options.chipFile, "");
+  EXPECT_EQ(options.chipType.name, "27512");
+  EXPECT_EQ(options.chipType.size, 65536u);
+  EXPECT_EQ(options.slot, 0);
+  EXPECT_EQ(options.boxPort, 1);
+  EXPECT_TRUE(options.programmingVoltage);
+  EXPECT_EQ(options.minimumPulseMs, 1u);
+  EXPECT_TRUE(options.weakCells.empty());
+  EXPECT_EQ(options.traceFile, "");
+  EXPECT_FALSE(options.stats);
+  EXPECT_FALSE(options.realTime);
+  EXPECT_EQ(line.programArguments, (Words{"1", "0", "L", "OUT.BIN", "0", "16"}));
+}
+
+struct AcceptedCase {
+  Words words;
+  std::function<void(const WorkbenchOptions&)> check;
+};
+
+TEST(WorkbenchOptions, EveryOptionInBothForms) {
+  const AcceptedCase cases[] = {
+      {{"--chip", "c.bin"}, [](auto& o) { EXPECT_EQ(o.chipFile, "c.bin"); }},
+      {{"--chip=c.bin"}, [](auto& o) { EXPECT_EQ(o.chipFile, "c.bin"); }},
+      {{"--type", "2716"}, [](auto& o) { EXPECT_EQ(o.chipType.size, 2048u); }},
+      {{"--type", "2732"}, [](auto& o) { EXPECT_EQ(o.chipType.size, 4096u); }},
+      {{"--type", "2764"}, [](auto& o) { EXPECT_EQ(o.chipType.size, 8192u); }},
+      {{"--type", "27128"}, [](auto& o) { EXPECT_EQ(o.chipType.size, 16384u); }},
+      {{"--type=27C256"}, [](auto& o) { EXPECT_EQ(o.chipType.size, 32768u); }},
+      {{"--type", "27c512"}, [](auto& o) { EXPECT_EQ(o.chipType.name, "27512"); }},
+      {{"--slot", "15"}, [](auto& o) { EXPECT_EQ(o.slot, 15); }},
+      {{"--slot=0"}, [](auto& o) { EXPECT_EQ(o.slot, 0); }},
+      {{"--box-port", "3"}, [](auto& o) { EXPECT_EQ(o.boxPort, 3); }},
+      {{"--box-port=2"}, [](auto& o) { EXPECT_EQ(o.boxPort, 2); }},
+      {{"--no-vpp"}, [](auto& o) { EXPECT_FALSE(o.programmingVoltage); }},
+      {{"--pulse", "0"}, [](auto& o) { EXPECT_EQ(o.minimumPulseMs, 0u); }},
+      {{"--pulse=65535"}, [](auto& o) { EXPECT_EQ(o.minimumPulseMs, 65535u); }},
+      {{"--weak", "$1f:3", "--weak=65535:1"},
+       [](auto& o) {
+         ASSERT_EQ(o.weakCells.size(), 2u);
+         EXPECT_EQ(o.weakCells[0].address, 0x1Fu);
+         EXPECT_EQ(o.weakCells[0].pulsesNeeded, 3u);
+         EXPECT_EQ(o.weakCells[1].address, 65535u);
+         EXPECT_EQ(o.weakCells[1].pulsesNeeded, 1u);
+       }},
+      {{"--type", "2716", "--weak", "2047:2"},
+       [](auto& o) { EXPECT_EQ(o.weakCells.at(0).address, 2047u); }},
+      {{"--trace", "t.txt"}, [](auto& o) { EXPECT_EQ(o.traceFile, "t.txt"); }},
+      {{"--stats"}, [](auto& o) { EXPECT_TRUE(o.stats); }},
+      {{"--real-time"}, [](auto& o) { EXPECT_TRUE(o.realTime); }},
+  };
+  for (const AcceptedCase& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    Words words = c.words;
+    words.push_back("1");
+    WorkbenchCommandLine line = Parse(words);
+    c.check(line.options);
+    EXPECT_EQ(line.programArguments, Words{"1"});
+  }
+}
+
+struct EndCase {
+  Words words;
+  Words programArguments;
+  bool stats;
+};
+
+TEST(WorkbenchOptions, DoubleDashOrTheFirstOtherArgumentEndsTheOptions) {
+  const EndCase cases[] = {
+      {{"--stats", "--", "--stats", "1"}, {"--stats", "1"}, true},
+      {{"--", "1", "0"}, {"1", "0"}, false},
+      {{"1", "--stats"}, {"1", "--stats"}, false},
+      {{"-x", "--stats"}, {"-x", "--stats"}, false},
+      {{"--stats", "--"}, {}, true},
+      {{}, {}, false},
+  };
+  for (const EndCase& c : cases) {
+    WorkbenchCommandLine line = Parse(c.words);
+    EXPECT_EQ(line.programArguments, c.programArguments);
+    EXPECT_EQ(line.options.stats, c.stats);
+  }
+}
+
+struct RefusedCase {
+  Words words;
+  std::string line;  // after "kelvaro-sim: "
+};
+
+TEST(WorkbenchOptions, RefusalsEndWithCode2AndOneLine) {
+  const RefusedCase cases[] = {
+      {{"--chips", "c"}, "unknown option --chips"},
+      {{"--chip"}, "--chip needs a value"},
+      {{"--chip="}, "--chip needs a file name"},
+      {{"--chip", "a", "--chip", "b"}, "--chip given twice"},
+      {{"--type", "2766"}, "--type 2766: not one of 2716, 2732, 2764, 27128, 27256, 27512"},
+      {{"--type", "27CC256"}, "--type 27CC256: not one of 2716, 2732, 2764, 27128, 27256, 27512"},
+      {{"--type="}, "--type : not one of 2716, 2732, 2764, 27128, 27256, 27512"},
+      {{"--type"}, "--type needs a value"},
+      {{"--slot", "16"}, "--slot 16: not a slot 0 to 15"},
+      {{"--slot", "-1"}, "--slot -1: not a slot 0 to 15"},
+      {{"--slot", "$A"}, "--slot $A: not a slot 0 to 15"},
+      {{"--slot", ""}, "--slot : not a slot 0 to 15"},
+      {{"--slot", "4294967296"}, "--slot 4294967296: not a slot 0 to 15"},
+      {{"--box-port", "0"}, "--box-port 0: not a printer port 1 to 3"},
+      {{"--box-port=4"}, "--box-port 4: not a printer port 1 to 3"},
+      {{"--no-vpp=1"}, "--no-vpp takes no value"},
+      {{"--pulse", "65536"}, "--pulse 65536: not a number of milliseconds 0 to 65535"},
+      {{"--pulse", "1.5"}, "--pulse 1.5: not a number of milliseconds 0 to 65535"},
+      {{"--weak", "12"}, "--weak 12: not ADDR:N (ADDR decimal or $hex)"},
+      {{"--weak", "$:2"}, "--weak $:2: not ADDR:N (ADDR decimal or $hex)"},
+      {{"--weak", "$1G:2"}, "--weak $1G:2: not ADDR:N (ADDR decimal or $hex)"},
+      {{"--weak", "12:"}, "--weak 12:: not ADDR:N (ADDR decimal or $hex)"},
+      {{"--weak", "12:0"}, "--weak 12:0: the pulse count starts at 1"},
+      {{"--weak", "65536:2"}, "--weak: cell 65536 is beyond the 27512's 65536 cells"},
+      {{"--weak", "$800:2", "--type", "2716"}, "--weak: cell 2048 is beyond the 2716's 2048 cells"},
+      {{"--weak", "18:2", "--weak", "$12:3"}, "--weak: cell 18 given twice"},
+      {{"--trace"}, "--trace needs a value"},
+      {{"--trace="}, "--trace needs a file name"},
+      {{"--stats", "--stats"}, "--stats given twice"},
+      {{"--stats=yes"}, "--stats takes no value"},
+      {{"--real-time=1"}, "--real-time takes no value"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.words.empty() ? "" : c.words[0]);
+    EXPECT_EQ(RefusalOf([&] { Parse(c.words); }), "kelvaro-sim: " + c.line + "\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/port_io.h"
+#include "workbench/printer_port.h"
+
+// Runs what and expects the workbench to refuse the run; gives what it wrote
+// on stderr.
+std::string RefusalOf(const std::function<void()>& what);
+
+// One printer port at 378h as the machine's only port, for tests of what
+// hangs on it.
+class SinglePort : public PrinterPortBackend {
+ public:
+  std::array<uint16_t, 3> Table() override { return {0x378, 0, 0}; }
+  uint8_t Read(uint16_t address) override { return port.Read(static_cast<uint8_t>(address - 0x378)); }
+  void Write(uint16_t address, uint8_t value) override {
+    port.Write(static_cast<uint8_t>(address - 0x378), value);
+  }
+  void Release() override {}
+  PrinterPort port;
+};
