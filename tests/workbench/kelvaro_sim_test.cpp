@@ -1,0 +1,104 @@
+// kelvaro-sim as a whole: its options before the program's own command line.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+constexpr char kEnterPrompt[] = "drücken Sie bitte Enter.";
+
+std::string LastLine(const std::string& text) {
+  size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
+  TempDir dir;
+  WriteWholeFile(dir.File("long.bin"), std::string(2049, '\xFF'));
+  const struct {
+    Words options;
+    std::string line;
+  } cases[] = {
+      {{"--bogus"}, "kelvaro-sim: unknown option --bogus\n"},
+      {{"--slot", "16"}, "kelvaro-sim: --slot 16: not a slot 0 to 15\n"},
+      {{"--type", "2716", "--chip", dir.File("long.bin")},
+       "kelvaro-sim: --chip " + dir.File("long.bin") +
+           ": 2049 bytes, more than the 2716's 2048 cells\n"},
+      {{"--trace", dir.File("no/t")},
+       "kelvaro-sim: --trace " + dir.File("no/t") + ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    Words arguments = c.options;
+    arguments.insert(arguments.end(), {"1", "0", "L", dir.File("a.bin"), "0", "1"});
+    ProgramRun run = RunWithPipes(Sim(arguments), "\n");
+    EXPECT_EQ(run.exitCode, 2) << c.line;
+    EXPECT_EQ(run.errors, c.line);
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.bin")));
+  }
+}
+
+TEST(KelvaroSim, BurnsIntoTheChipFileAndReadsItBack) {
+  TempDir dir;
+  std::string image;
+  for (int i = 0; i < 300; ++i) image += static_cast<char>(i * 7 + 3);
+  WriteWholeFile(dir.File("image.bin"), image);
+  Words chip = {"--type", "27C128", "--slot", "11", "--box-port", "3", "--chip", dir.File("chip")};
+
+  Words burn = chip;
+  burn.insert(burn.end(), {"--stats", "--trace", dir.File("trace"), "--", "3", "11", "B",
+                           dir.File("image.bin"), "256", "2"});
+  ProgramRun burnt = RunWithPipes(Sim(burn), "\n");
+  EXPECT_EQ(burnt.exitCode, 0);
+  std::string cells = ReadWholeFile(dir.File("chip"));
+  ASSERT_EQ(cells.size(), 16384u);
+  EXPECT_EQ(cells.substr(0, 256), std::string(256, '\xFF'));
+  EXPECT_EQ(cells.substr(256, 300), image);
+  EXPECT_EQ(cells.substr(556), std::string(16384 - 556, '\xFF'));
+  EXPECT_NE(burnt.errors.find("kelvaro-sim: programming pulses 300\n"), std::string::npos);
+  EXPECT_NE(burnt.errors.find("kelvaro-sim: cells changed "), std::string::npos);
+  std::string last = LastLine(ReadWholeFile(dir.File("trace")));
+  EXPECT_TRUE(last.ends_with(" end mask B8 vector0F default")) << last;
+
+  Words read = chip;
+  read.insert(read.end(), {"3", "11", "L", dir.File("back.bin"), "256", "300"});
+  ProgramRun readBack = RunWithPipes(Sim(read), "\n");
+  EXPECT_EQ(readBack.exitCode, 0);
+  EXPECT_EQ(readBack.errors, "");
+  EXPECT_EQ(ReadWholeFile(dir.File("back.bin")), image);
+}
+
+TEST(KelvaroSim, TheBoxOnAnotherPortReadsFF) {
+  TempDir dir;
+  WriteWholeFile(dir.File("chip"), std::string(65536, '\0'));
+  ProgramRun run = RunWithPipes(
+      Sim({"--chip", dir.File("chip"), "--box-port", "2", "1", "0", "L", dir.File("a.bin"), "0", "4"}),
+      "\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
+}
+
+TEST(KelvaroSim, AKilledRunKeepsWhatItBurnt) {
+  TempDir dir;
+  WriteWholeFile(dir.File("image.bin"), std::string(2048, '\0'));
+  ProgramRun run = RunWithPipes(
+      Sim({"--real-time", "--type", "2716", "--chip", dir.File("chip"), "1", "0", "B",
+           dir.File("image.bin"), "0", "5"}),
+      "", {{kEnterPrompt, "\n"}, {"100", "", SIGKILL}});  // progress at cell 100
+  EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+  std::string cells = ReadWholeFile(dir.File("chip"));
+  ASSERT_EQ(cells.size(), 2048u);
+  EXPECT_EQ(cells.substr(0, 100), std::string(100, '\0'));
+  EXPECT_EQ(cells.back(), '\xFF');
+}
+
+}  // namespace
