@@ -14,15 +14,12 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -Wall -Wextra -Wpedantic
        -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -D_GLIBCXX_ASSERTIONS -I"$root/src")
 
-# A clang that links libFuzzer and knows std::source_location (clang 15 on).
+# A clang that links libFuzzer.
 probe="$out/probe.cpp"
 cat >"$probe" <<'PROBE'
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) {
-  return static_cast<int>(std::source_location::current().line()) * 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
 PROBE
 compiler=""
 for candidate in ${FUZZ_CXX:-} clang++-19 clang++-18 clang++-17 clang++-16 clang++-15 clang++; do
@@ -34,8 +31,8 @@ for candidate in ${FUZZ_CXX:-} clang++-19 clang++-18 clang++-17 clang++-16 clang
 done
 rm -f "$probe" "$out/probe"
 if [ -z "$compiler" ]; then
-  echo "build-fuzzers: no clang++ with libFuzzer and std::source_location found" >&2
-  echo "build-fuzzers: install e.g. clang-16 and libclang-rt-16-dev" >&2
+  echo "build-fuzzers: no clang++ with libFuzzer found" >&2
+  echo "build-fuzzers: install clang and libclang-rt-14-dev" >&2
   exit 1
 fi
 echo "build-fuzzers: $compiler"

@@ -149,8 +149,11 @@ bool KeyPressed() {
 }
 
 uint8_t ReadKey() {
-  FlushConsole();
+  CheckBreak();
   if (terminal) device->SetLineMode(false);
+  // Only a real wait shows what was written: a key already waiting is taken
+  // before the screen changes, as it was typed before.
+  if (!KeyWaits()) FlushConsole();
   while (!KeyWaits()) {
     if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
       RunError(kReadPastEnd, "keyboard: the input ended while a key was awaited");

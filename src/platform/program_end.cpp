@@ -25,14 +25,15 @@ std::string ThreeDigits(int code) {
 
 void Halt(int code) { throw ProgramEnd{code}; }
 
-void RunError(int code, const std::string& reason, std::source_location where) {
+void RunError(int code, const std::string& reason, SourcePosition where) {
   std::string report = "Runtime error " + ThreeDigits(code) + " at " +
-                       std::string(ShortFileName(where.file_name())) + ":" +
-                       std::to_string(where.line()) + ".";
+                       std::string(ShortFileName(where.file)) + ":" +
+                       std::to_string(where.line) + ".";
   static bool reporting = false;
   if (!reporting) {  // the console failing inside its own report
     reporting = true;
     try {
+      if (CurrentColumn() != 1) WriteLineEnd();  // the report has a row of its own
       WriteLine(report);
       CloseConsole();
     } catch (const ProgramEnd&) {
@@ -45,10 +46,10 @@ void RunError(int code, const std::string& reason, std::source_location where) {
   Halt(code);
 }
 
-void IoError(int error, const std::string& what, std::source_location where) {
+void IoError(int error, const std::string& what, SourcePosition where) {
   RunError(error, what + ": " + std::strerror(error), where);
 }
 
-void ConsistencyStop(const std::string& what, std::source_location where) {
+void ConsistencyStop(const std::string& what, SourcePosition where) {
   RunError(kConsistencyStop, "internal error: " + what, where);
 }

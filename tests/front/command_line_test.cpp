@@ -17,6 +17,10 @@ struct Refusal {
   std::string message;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  for (const auto& word : refusal.arguments) *out << word.substr(0, 20) << ' ';
+}
+
 class RefusalTest : public FrontTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalTest, WritesOneLineAndTouchesNothing) {
@@ -142,7 +146,7 @@ TEST_F(ParseTest, FillsTheJobSettings) {
     EXPECT_EQ(Settings.StartAddress, c.start);
     EXPECT_EQ(Settings.Length, c.length);
     EXPECT_EQ(Settings.BurnTime, c.burnTime);
-    EXPECT_EQ(Settings.FileName, c.arguments[3]);
+    EXPECT_EQ(Settings.FileName, Argument(4));
   }
 }
 
@@ -159,14 +163,14 @@ TEST_F(ParseTest, OnlyJOrJAloneOverwrites) {
     screen.output.clear();
     int end = Parse({"1", "0", "L", "@old.bin", "0", "16"}, a.answer);
     EXPECT_EQ(end, a.goesOn ? -1 : 0);
+    if (a.goesOn) EXPECT_EQ(Settings.Length, 16);
     ScreenModel model;
     model.Feed(screen.output);
     EXPECT_EQ(model.Row(1), "Datei existiert schon. Überschreiben? (j/n)");
-    EXPECT_EQ(model.CursorColumn(), 46);  // behind the one trailing blank
+    EXPECT_EQ(model.CursorColumn(), 45);  // behind the one trailing blank
     EXPECT_EQ(model.Rows().size(), 1u);   // declining says nothing more
     EXPECT_EQ(ReadWholeFile(dir.File("old.bin")), "abc");
   }
-  EXPECT_EQ(Settings.Length, 16);
 }
 
 TEST_F(ParseTest, AFileThatCannotBeReadStillExists) {

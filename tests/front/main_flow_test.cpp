@@ -41,8 +41,10 @@ TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
     EXPECT_EQ(Screen().Rows(), expected);
   }
   ScreenModel model = Screen();
-  EXPECT_EQ(model.ColumnOf(22, "1 Intel"), 14);
-  EXPECT_EQ(model.ColumnOf(22, "4 Mos"), 28);
+  EXPECT_EQ(model.ColumnOf(22, "0 Binär"), 14);
+  EXPECT_EQ(model.ColumnOf(22, "3 Motorola"), 28);
+  EXPECT_EQ(model.ColumnOf(23, "1 Intel"), 14);
+  EXPECT_EQ(model.ColumnOf(23, "4 Mos"), 28);
   EXPECT_EQ(ports.accesses, 0);
 }
 

@@ -24,10 +24,10 @@ TEST_F(ConsoleTest, TracksTheCursorAsTheScreenShowsIt) {
   WriteLineEnd();
   WriteText("Datei existiert schon. Überschreiben? (j/n) ");
   EXPECT_EQ(CurrentRow(), 2);
-  EXPECT_EQ(CurrentColumn(), 46);  // umlauts take one column
+  EXPECT_EQ(CurrentColumn(), 45);  // umlauts take one column
   ScreenModel model = Seen();
   EXPECT_EQ(model.CursorRow(), 2);
-  EXPECT_EQ(model.CursorColumn(), 46);
+  EXPECT_EQ(model.CursorColumn(), 45);
 }
 
 TEST_F(ConsoleTest, ProgressWritesInPlaceWithoutClearing) {

@@ -64,7 +64,7 @@ void ScreenModel::Feed(std::string_view bytes) {
       continue;
     }
     if (c == 0x1B) {
-      escape_ = "\x1b";
+      escape_.assign(1, static_cast<char>(0x1B));
     } else if (c == '\r') {
       column_ = 1;
       wrapPending_ = false;
@@ -81,6 +81,7 @@ void ScreenModel::Feed(std::string_view bytes) {
 }
 
 std::string ScreenModel::Row(int r) const {
+  if (r < 1 || r > rows_) return "";
   std::string text;
   for (const auto& cell : cells_[r - 1]) text += cell;
   size_t end = text.find_last_not_of(' ');
@@ -95,6 +96,7 @@ std::vector<std::string> ScreenModel::Rows() const {
 }
 
 int ScreenModel::ColumnOf(int r, std::string_view text) const {
+  if (r < 1 || r > rows_) return 0;
   const auto& line = cells_[r - 1];
   for (int c = 0; c < columns_; ++c) {
     std::string here;

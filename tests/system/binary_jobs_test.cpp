@@ -1,0 +1,192 @@
+// Whole runs of the binary jobs on the workbench: screen, files, chip, code.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "sim_run.h"
+
+namespace {
+
+class BinaryJobTest : public ::testing::Test {
+ protected:
+  TempDir dir;  // first: the names below are made from it
+  std::string chip = dir.File("chip.bin");
+  std::string image = dir.File("image.bin");
+  std::string out = dir.File("out.bin");
+
+  ProgramRun Sim64k(std::vector<std::string> arguments, std::string input = "\n",
+                    std::vector<OperatorStep> steps = {}, std::vector<std::string> options = {}) {
+    std::vector<std::string> command = {"--chip", chip, "--trace", dir.File("trace.txt")};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back("--");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunWithPipes(Sim(command), input, steps);
+  }
+};
+
+TEST_F(BinaryJobTest, BurnThenReadBackGivesTheImage) {
+  WriteWholeFile(image, Pattern(300));
+  ProgramRun burn = Sim64k({"1", "0", "B", image, "$100", "1"});
+  ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
+  ScreenModel screen = Seen(burn);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")), "Brenne Speicherzelle 555, fertig.");
+  std::string cells = ReadWholeFile(chip);
+  ASSERT_EQ(cells.size(), 65536u);
+  EXPECT_EQ(cells.substr(0x100, 300), Pattern(300));
+  EXPECT_EQ(cells.substr(0, 0x100), Erased(0x100));
+  EXPECT_EQ(cells.substr(0x100 + 300), Erased(65536 - 0x100 - 300));
+
+  ProgramRun read = Sim64k({"1", "0", "L", out, "256", "300"});
+  ASSERT_EQ(read.exitCode, 0);
+  screen = Seen(read);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 555, fertig.");
+  EXPECT_EQ(ReadWholeFile(out), Pattern(300));
+}
+
+TEST_F(BinaryJobTest, EmptyAndNegativeRangesTouchNoCell) {
+  for (std::string length : {"0", "-7"}) {
+    ProgramRun read = Sim64k({"1", "0", "L", out, "5", length}, "j\n\n");
+    ASSERT_EQ(read.exitCode, 0);
+    ScreenModel screen = Seen(read);
+    EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle , fertig.");
+    EXPECT_EQ(ReadWholeFile(out), "");
+  }
+  WriteWholeFile(image, "");
+  ProgramRun burn = Sim64k({"1", "0", "B", image});
+  ScreenModel screen = Seen(burn);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")), "Brenne Speicherzelle , fertig.");
+}
+
+TEST_F(BinaryJobTest, ARangeEndingAtTheLastCellStopsThere) {
+  WriteWholeFile(image, Pattern(16));
+  ASSERT_EQ(Sim64k({"1", "0", "B", image, "65520", "1"}).exitCode, 0);
+  ProgramRun read = Sim64k({"1", "0", "L", out, "65520", "16"});
+  ASSERT_EQ(read.exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(out), Pattern(16));
+  ScreenModel screen = Seen(read);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 65535, fertig.");
+}
+
+TEST_F(BinaryJobTest, EscDuringAReadKeepsEveryCellReadSoFar) {
+  WriteWholeFile(image, Pattern(64));
+  ASSERT_EQ(Sim64k({"1", "0", "B", image}).exitCode, 0);
+  // Each key other than Esc is consumed by one cell's Esc test.
+  ProgramRun read = Sim64k({"1", "0", "L", out, "0", "64"}, "\nxxxxx\x1b");
+  EXPECT_EQ(read.exitCode, 0);
+  ScreenModel screen = Seen(read);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 5, abgebrochen");
+  EXPECT_EQ(ReadWholeFile(out), Pattern(6));
+}
+
+TEST_F(BinaryJobTest, KeysTypedBeforeThePromptAreDroppedAndAAborts) {
+  WriteWholeFile(image, std::string("\x00\x00", 2));
+  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\nxyz", {{"(W)iederholen ?", "A"}},
+                           {"--no-vpp"});
+  EXPECT_EQ(burn.exitCode, 0);
+  ScreenModel screen = Seen(burn);
+  EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")),
+            "Brenne Speicherzelle 0 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?");
+  EXPECT_EQ(RowWith(screen, "fertig"), 0);
+}
+
+TEST_F(BinaryJobTest, EscAtThePromptGoesOnAndALastFailureEndsInColumn79) {
+  WriteWholeFile(image, std::string("\x00\x00", 2));
+  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+                           {{"(W)iederholen ?", "\x1b"}, {"(W)iederholen ?", "f"}}, {"--no-vpp"});
+  EXPECT_EQ(burn.exitCode, 0);
+  ScreenModel screen = Seen(burn);
+  int row = RowWith(screen, "Brenne");
+  EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle" + std::string(58, ' ') + ",");
+  EXPECT_EQ(screen.ColumnOf(row, ","), 79);
+  EXPECT_EQ(screen.Row(row + 1), "fertig.");
+}
+
+TEST_F(BinaryJobTest, RetryBurnsTheSameByteAndTheFileDoesNotMove) {
+  WriteWholeFile(image, "\x12\x34");
+  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+                           {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "W"}},
+                           {"--weak", "0:3"});
+  ASSERT_EQ(burn.exitCode, 0) << burn.output;
+  std::string cells = ReadWholeFile(chip);
+  EXPECT_EQ(cells.substr(0, 2), "\x12\x34");
+  ScreenModel screen = Seen(burn);
+  // The wipe leaves the row clean; the retry and the next cell write at 22.
+  EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")), "Brenne Speicherzelle 1, fertig.");
+}
+
+TEST_F(BinaryJobTest, RetryOnACellThatKeepsFailingAsksAgainEachTime) {
+  WriteWholeFile(image, std::string(1, '\0'));
+  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+                           {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "w"},
+                            {"(W)iederholen ?", "a"}},
+                           {"--no-vpp"});
+  EXPECT_EQ(burn.exitCode, 0);
+  size_t prompts = 0;
+  for (size_t at = 0; (at = burn.output.find("(W)iederholen ?", at)) != std::string::npos; ++at)
+    ++prompts;
+  EXPECT_EQ(prompts, 3u);
+}
+
+TEST_F(BinaryJobTest, BitsThatWouldHaveToRiseFailTheVerify) {
+  WriteWholeFile(chip, std::string(65536, '\x0f'));
+  WriteWholeFile(image, "\xf0\x0f");
+  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n", {{"(W)iederholen ?", "f"}});
+  EXPECT_EQ(burn.exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(chip).substr(0, 2), std::string("\x00\x0f", 2));
+}
+
+struct Fault {
+  std::string name;
+  std::vector<std::string> arguments;  // "@x" is a file in the test's directory
+  std::string input;
+  int code;
+};
+
+class BinaryFaultTest : public BinaryJobTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(BinaryFaultTest, EndsWithTheReportAndTheOsNumberAndRestoresTheHook) {
+  mkdir(dir.File("folder").c_str(), 0755);
+  WriteWholeFile(image, Pattern(40));
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (auto& word : arguments)
+    if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
+  ProgramRun run = Sim64k(arguments, GetParam().input, {}, {"--no-vpp"});
+  EXPECT_EQ(run.exitCode, GetParam().code) << run.output << run.errors;
+  ScreenModel screen = Seen(run);
+  char report[32];
+  snprintf(report, sizeof report, "Runtime error %03d at ", GetParam().code);
+  EXPECT_NE(RowWith(screen, report), 0) << run.output;
+  EXPECT_NE(run.errors, "");
+  std::string trace = ReadWholeFile(dir.File("trace.txt"));
+  EXPECT_NE(trace.find("end mask B8 vector0F default"), std::string::npos)
+      << trace.substr(trace.size() > 200 ? trace.size() - 200 : 0);
+}
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BinaryFaultTest,
+    ::testing::Values(Fault{"Directory", {"1", "0", "L", "@folder", "0", "16"}, "j\n\n", EISDIR},
+                      Fault{"DiskFull", {"1", "0", "L", "/dev/full", "0", "16"}, "j\n\n", ENOSPC},
+                      // /sys refuses new files even to root
+                      Fault{"ReadOnlyPlace", {"1", "0", "L", "/sys/kelvaro-test.bin", "0", "16"}, "\n", EACCES},
+                      Fault{"InputEndsAtPrompt", {"1", "0", "B", "@image.bin"}, "\n", 100}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(BinaryJobTest, AFileThatShrinksBeforeTheBurnEndsAtItsEnd) {
+  WriteWholeFile(image, Pattern(40));
+  ProgramRun run = Sim64k({"1", "0", "B", image, "0", "1"}, "",
+                          {{"Enter.", "\n", 0, [&] { truncate(image.c_str(), 10); }}});
+  EXPECT_EQ(run.exitCode, 100);
+  EXPECT_EQ(ReadWholeFile(chip).substr(0, 10), Pattern(10));
+  EXPECT_EQ(ReadWholeFile(chip).substr(10, 1), "\xff");
+  ScreenModel screen = Seen(run);
+  int row = RowWith(screen, "Brenne");
+  EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle 10");
+  EXPECT_TRUE(screen.Row(row + 1).starts_with("Runtime error 100 at ")) << screen.Row(row + 1);
+}
+
+}  // namespace

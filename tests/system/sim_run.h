@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "screen_model.h"
+
+inline ScreenModel Seen(const ProgramRun& run) {
+  ScreenModel screen;
+  screen.Feed(run.output);
+  return screen;
+}
+
+// The row that holds the text, or 0.
+inline int RowWith(const ScreenModel& screen, const std::string& text) {
+  std::vector<std::string> rows = screen.Rows();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows[r].find(text) != std::string::npos) return static_cast<int>(r) + 1;
+  return 0;
+}
+
+inline std::string Erased(size_t size) { return std::string(size, '\xff'); }
+
+// Bytes with a pattern that no off-by-one or swap leaves unchanged.
+inline std::string Pattern(size_t size, unsigned seed = 1) {
+  std::string bytes(size, '\0');
+  unsigned x = seed * 2654435761u + 12345u;
+  for (auto& b : bytes) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<char>((x >> 16) & 0xFF);
+  }
+  return bytes;
+}
