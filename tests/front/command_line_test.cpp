@@ -163,7 +163,9 @@ TEST_F(ParseTest, OnlyJOrJAloneOverwrites) {
     screen.output.clear();
     int end = Parse({"1", "0", "L", "@old.bin", "0", "16"}, a.answer);
     EXPECT_EQ(end, a.goesOn ? -1 : 0);
-    if (a.goesOn) EXPECT_EQ(Settings.Length, 16);
+    if (a.goesOn) {
+      EXPECT_EQ(Settings.Length, 16);
+    }
     ScreenModel model;
     model.Feed(screen.output);
     EXPECT_EQ(model.Row(1), "Datei existiert schon. Überschreiben? (j/n)");

@@ -3,55 +3,11 @@
 // they write we read into the same bytes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "record_test_support.h"
 #include "records/record_reader.h"
-#include "support/run_program.h"
+#include "support/peer_tools.h"
 
 namespace {
-
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-#define SKIP_WITHOUT(tool)                                                            \
-  if (!HaveTool(tool))                                                                \
-  GTEST_SKIP() << tool << " is not installed (Debian packages srecord and binutils); " \
-               << "the comparison with it is skipped"
-
-std::string Hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
-}
-
-std::string Replace(std::string text, const std::string& name, const std::string& value) {
-  for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
-  return text;
-}
-
-testing::AssertionResult RunTool(const std::string& command, const TempDir& dir) {
-  std::string errors = dir.File("errors");
-  int status = std::system((command + " 2>'" + errors + "'").c_str());
-  if (status == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << command << "\nfailed: " << ReadWholeFile(errors);
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string text = ReadWholeFile(path);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
 
 // The regions of cells the comparisons use: the first cell, the middle and
 // the last cells up to FFFFh.
@@ -85,7 +41,7 @@ TEST_P(PeerReadsOurFiles, IntoTheSameBytes) {
   TempDir dir;
   std::mt19937 random(peer.format * 31 + peer.imageFromZero);
   for (const Region& region : kRegions) {
-    SCOPED_TRACE(Hex(region.start));
+    SCOPED_TRACE(PeerAddress(region.start));
     std::vector<uint8_t> bytes = RandomBytes(random, region.size);
     std::vector<std::string> lines =
         WriteRecordLines(peer.format, region.start, bytes, peer.maxRecord, random);
@@ -132,26 +88,6 @@ struct FromPeer {
   std::vector<int> recordSizes;
 };
 
-// Tektronix lines with the checksums summed over bytes, as this system reads
-// them; the data stay as the peer wrote them.
-std::vector<std::string> WithByteSums(std::vector<std::string> lines) {
-  for (std::string& line : lines) {
-    if (line.size() < 10 || line[0] != '/') continue;
-    auto byteAt = [&](size_t index) { return std::stoul(line.substr(index, 2), nullptr, 16); };
-    unsigned count = byteAt(5);
-    if (count == 0) continue;
-    unsigned header = byteAt(1) + byteAt(3) + count;
-    unsigned data = 0;
-    for (unsigned i = 0; i < count; ++i) data += byteAt(9 + 2 * i);
-    char sums[8];
-    std::snprintf(sums, sizeof sums, "%02X", header & 0xFF);
-    line.replace(7, 2, sums);
-    std::snprintf(sums, sizeof sums, "%02X", data & 0xFF);
-    line.replace(9 + 2 * count, 2, sums);
-  }
-  return lines;
-}
-
 class WeReadPeerFiles : public RecordTest, public testing::WithParamInterface<FromPeer> {};
 
 TEST_P(WeReadPeerFiles, IntoTheSameBytes) {
@@ -161,13 +97,13 @@ TEST_P(WeReadPeerFiles, IntoTheSameBytes) {
   std::mt19937 random(peer.format * 17);
   for (const Region& region : kRegions) {
     for (int size : peer.recordSizes) {
-      SCOPED_TRACE(Hex(region.start) + " records of " + std::to_string(size));
+      SCOPED_TRACE(PeerAddress(region.start) + " records of " + std::to_string(size));
       std::vector<uint8_t> bytes = RandomBytes(random, region.size);
       WriteWholeFile(dir.File("image.bin"), std::string(bytes.begin(), bytes.end()));
       std::string command = peer.command;
       command = Replace(command, "IN", dir.File("image.bin"));
       command = Replace(command, "OUT", dir.File("theirs.txt"));
-      command = Replace(command, "START", Hex(region.start));
+      command = Replace(command, "START", PeerAddress(region.start));
       command = Replace(command, "SIZE", std::to_string(size));
       ASSERT_TRUE(RunTool(command, dir));
       std::vector<std::string> lines = ReadLines(dir.File("theirs.txt"));

@@ -1,0 +1,58 @@
+#include "peer_tools.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool HaveTool(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string PeerAddress(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+std::string Replace(std::string text, const std::string& name, const std::string& value) {
+  for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
+  return text;
+}
+
+testing::AssertionResult RunTool(const std::string& command, const TempDir& dir) {
+  std::string errors = dir.File("errors");
+  int status = std::system((command + " 2>'" + errors + "'").c_str());
+  if (status == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << command << "\nfailed: " << ReadWholeFile(errors);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = ReadWholeFile(path);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> WithByteSums(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    if (line.size() < 10 || line[0] != '/') continue;
+    auto byteAt = [&](size_t index) { return std::stoul(line.substr(index, 2), nullptr, 16); };
+    unsigned count = byteAt(5);
+    if (count == 0) continue;
+    unsigned header = byteAt(1) + byteAt(3) + count;
+    unsigned data = 0;
+    for (unsigned i = 0; i < count; ++i) data += byteAt(9 + 2 * i);
+    char sums[8];
+    std::snprintf(sums, sizeof sums, "%02X", header & 0xFF);
+    line.replace(7, 2, sums);
+    std::snprintf(sums, sizeof sums, "%02X", data & 0xFF);
+    line.replace(9 + 2 * count, 2, sums);
+  }
+  return lines;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+// Running other tools' record readers and writers (srecord's srec_cat,
+// binutils' objcopy) beside ours.
+
+bool HaveTool(const std::string& tool);
+
+#define SKIP_WITHOUT(tool)                                                            \
+  if (!HaveTool(tool))                                                                \
+  GTEST_SKIP() << tool << " is not installed (Debian packages srecord and binutils); " \
+               << "the comparison with it is skipped"
+
+// An address as the tools take it on their command lines: 0x1234.
+std::string PeerAddress(unsigned value);
+
+// Every occurrence of name in text replaced by value.
+std::string Replace(std::string text, const std::string& name, const std::string& value);
+
+// Runs a shell command; on failure tells the command and what it wrote on
+// stderr.
+testing::AssertionResult RunTool(const std::string& command, const TempDir& dir);
+
+// The lines of a text file without their line ends (LF or CR LF); a file
+// ending with a line end gives no empty line after it.
+std::vector<std::string> ReadLines(const std::string& path);
+
+// Tektronix lines with the checksums summed over bytes, as this system reads
+// them; srec_cat sums hex digits. The data stay as the peer wrote them.
+std::vector<std::string> WithByteSums(std::vector<std::string> lines);
