@@ -1,0 +1,247 @@
+// A whole run of the program on the workbench, with fuzzed arguments and
+// fuzzed keys, as a script with piped input would run it. Every run must end
+// (the keys end, time is simulated) with a code the program gives for a
+// reason, leave the interrupt line as it found it, and write no file but the
+// one it names. A completed binary job must have moved every cell.
+//
+// Input: one byte of flags (bits 0-2: argument count; bit 3: the file named
+// by argument 4 exists before the run, with the content that follows as two
+// length bytes, low first, and the bytes; bit 4: no programming voltage),
+// then the arguments, each ended by a NUL, then the keys.
+//
+// The run's files go into a fresh directory of its own: the target works in
+// it and argument 4 is cut down to a plain name. Pass libFuzzer absolute
+// paths (corpus, -artifact_prefix), since the working directory changes.
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/program.h"
+#include "jobs/job_settings.h"
+#include "platform/break_signal.h"
+#include "platform/console.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/port_io.h"
+#include "platform/program_end.h"
+#include "records/record_writer.h"
+#include "workbench/workbench.h"
+
+namespace {
+
+[[noreturn]] void Fault() { __builtin_trap(); }
+
+void Require(bool holds) {
+  if (!holds) Fault();
+}
+
+class DiscardedScreen : public ScreenDevice {
+ public:
+  int Write(std::string_view bytes) override {
+    tail_.append(bytes);
+    if (tail_.size() > 4096) tail_.erase(0, tail_.size() - 64);
+    return 0;
+  }
+  void Size(int& columns, int& rows) override {
+    columns = 80;
+    rows = 25;
+  }
+  bool EndsWith(std::string_view text) const { return std::string_view(tail_).ends_with(text); }
+
+ private:
+  std::string tail_;  // the last bytes written, enough to see how the run ended
+};
+
+// The keys as from a pipe: the bytes in order, then the end of the input.
+class PipedKeys : public KeyboardDevice {
+ public:
+  explicit PipedKeys(std::string_view bytes) : bytes_(bytes) {}
+  bool IsTerminal() override { return false; }
+  void SetLineMode(bool) override {}
+  int Read(char* buffer, int max, int) override {
+    if (bytes_.empty()) return kEndOfInput;
+    size_t count = std::min(bytes_.size(), static_cast<size_t>(max));
+    bytes_.copy(buffer, count);
+    bytes_.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+  void Discard() override {}
+  void Restore() override {}
+
+ private:
+  std::string_view bytes_;
+};
+
+struct FuzzedRun {
+  std::vector<std::string> arguments;
+  bool fileExists = false;
+  std::string fileContent;
+  bool programmingVoltage = true;
+  std::string keys;
+};
+
+// Takes up to length bytes from the front of the input.
+std::string_view Take(std::string_view& input, size_t length) {
+  std::string_view taken = input.substr(0, length);
+  input.remove_prefix(taken.size());
+  return taken;
+}
+
+FuzzedRun Split(std::string_view input) {
+  FuzzedRun run;
+  if (input.empty()) return run;
+  uint8_t flags = static_cast<uint8_t>(input.front());
+  input.remove_prefix(1);
+  run.fileExists = (flags & 0x08) != 0;
+  run.programmingVoltage = (flags & 0x10) == 0;
+  if (run.fileExists) {
+    std::string_view length = Take(input, 2);
+    size_t size = length.size() == 2 ? static_cast<uint8_t>(length[0]) +
+                                           256u * static_cast<uint8_t>(length[1])
+                                     : 0;
+    run.fileContent = Take(input, size);
+  }
+  for (int n = flags & 0x07; n > 0 && !input.empty(); --n) {
+    size_t end = input.find('\0');
+    run.arguments.emplace_back(Take(input, end));
+    Take(input, 1);
+  }
+  run.keys = input;
+  return run;
+}
+
+// Argument 4 names a file in the working directory, never anywhere else.
+std::string PlainName(const std::string& name) {
+  std::string plain = name.substr(name.rfind('/') + 1);
+  if (plain.empty() || plain == "." || plain == "..") plain = "f";
+  return plain;
+}
+
+std::string WorkDirectory() {
+  static std::string directory = [] {
+    char pattern[] = "/tmp/kelvaro-fuzz-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) Fault();
+    std::atexit([] { rmdir(directory.c_str()); });
+    return std::string(pattern);
+  }();
+  return directory;
+}
+
+bool DirectoryIsEmpty() {
+  DIR* directory = opendir(".");
+  if (directory == nullptr) Fault();
+  bool empty = true;
+  while (dirent* entry = readdir(directory)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") empty = false;
+  }
+  closedir(directory);
+  return empty;
+}
+
+std::string Contents(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// A break signal belongs to whoever runs the fuzzer: the program's handlers
+// go, and the signal goes on to libFuzzer's.
+class SignalHandlers {
+ public:
+  SignalHandlers() {
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+  }
+  void Restore() {
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+
+ private:
+  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+  std::array<struct sigaction, 4> saved_{};
+};
+
+bool CodeHasAReason(int code) {
+  return code == 0 || code == 1 || code == kReadPastEnd || code == ENAMETOOLONG;
+}
+
+// What a completed binary job must have left: the file or the chip holds
+// every cell of the range.
+void CheckCompletedBinaryJob(const FuzzedRun& run, const std::string& name, Workbench& bench) {
+  size_t length = Settings.Length > 0 ? static_cast<size_t>(Settings.Length) : 0;
+  if (Settings.Command == 'L') {
+    Require(Contents(name).size() == length);
+    return;
+  }
+  bool reachesTheChip = Settings.PortBase == Workbench::kPortBases[0] && Settings.Slot == 0 &&
+                        run.programmingVoltage;
+  if (!reachesTheChip) return;
+  for (size_t i = 0; i < length; ++i) {
+    if (bench.Chip().Read(static_cast<uint16_t>(Settings.StartAddress + i)) !=
+        static_cast<uint8_t>(run.fileContent[i]))
+      Fault();
+  }
+}
+
+void CheckCompletedHexRead(const std::string& name) {
+  std::string file = Contents(name);
+  Require(std::string_view(file).ends_with(EndRecord(Settings.Format) + "\r\n"));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WorkDirectory();
+  static SignalHandlers fuzzerHandlers;
+  FuzzedRun run = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string name;
+  if (run.arguments.size() >= 4) {
+    run.arguments[3] = PlainName(run.arguments[3]);
+    name = run.arguments[3];
+    unlink(name.c_str());
+    if (run.fileExists) std::ofstream(name, std::ios::binary) << run.fileContent;
+  }
+
+  WorkbenchOptions options;
+  options.programmingVoltage = run.programmingVoltage;
+  Workbench bench(options);
+  DiscardedScreen screen;
+  PipedKeys keys(run.keys);
+  Machine machine{screen, keys, bench.SimulatedClock(), bench};
+  SetPortObserver([&bench](PortDirection direction, uint16_t address, uint8_t value) {
+    bench.ObservePortAccess(direction, address, value);
+  });
+  int code = RunProgram(machine, run.arguments);
+  SetPortObserver(nullptr);
+  fuzzerHandlers.Restore();
+  if (code == kBreakCode || BreakPending()) {
+    ClearBreak();
+    raise(SIGINT);
+    return 0;
+  }
+
+  Require(CodeHasAReason(code));
+  Require(ControllerRead(0x21) == kInitialInterruptMask);
+  Require(GetVector(0x0F) == DefaultInterruptHandler());
+  Require(InterruptsEnabled());
+  if (code == 0 && screen.EndsWith(", fertig.\r\n")) {
+    if (Settings.Format == Binary) CheckCompletedBinaryJob(run, name, bench);
+    if (Settings.Format != Binary && Settings.Command == 'L') CheckCompletedHexRead(name);
+  }
+  if (!name.empty()) unlink(name.c_str());
+  Require(DirectoryIsEmpty());
+  return 0;
+}
