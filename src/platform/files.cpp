@@ -135,17 +135,16 @@ void ByteFile::Close() { CloseOrEnd(descriptor_, name_); }
 TextFile::~TextFile() { CloseQuietly(descriptor_); }  // an unfinished line is dropped
 
 void TextFile::OpenForReading(const std::string& name) {
-  RequireClosed(descriptor_, name);
-  name_ = name;
-  buffer_.clear();
-  position_ = 0;
-  endMark_ = false;
-  physicalEnd_ = false;
-  pending_.clear();
+  StartAfresh(name);
   descriptor_ = OpenForReadingOrEnd(name);
 }
 
 void TextFile::Create(const std::string& name) {
+  StartAfresh(name);
+  descriptor_ = CreateOrEnd(name);
+}
+
+void TextFile::StartAfresh(const std::string& name) {
   RequireClosed(descriptor_, name);
   name_ = name;
   buffer_.clear();
@@ -153,7 +152,6 @@ void TextFile::Create(const std::string& name) {
   endMark_ = false;
   physicalEnd_ = false;
   pending_.clear();
-  descriptor_ = CreateOrEnd(name);
 }
 
 bool TextFile::Fill() {

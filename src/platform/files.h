@@ -45,6 +45,7 @@ class TextFile {
   void Close();
 
  private:
+  void StartAfresh(const std::string& name);
   bool Fill();
   void WritePending();
   int descriptor_ = -1;
