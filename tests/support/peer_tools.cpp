@@ -14,13 +14,17 @@ std::string PeerAddress(unsigned value) {
 }
 
 std::string Replace(std::string text, const std::string& name, const std::string& value) {
-  for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
+  // Searching on behind the value: a value that holds the name (a temporary
+  // directory's random letters) must not be replaced again.
+  for (size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size())
+    text.replace(at, name.size(), value);
   return text;
 }
 
 testing::AssertionResult RunTool(const std::string& command, const TempDir& dir) {
   std::string errors = dir.File("errors");
-  int status = std::system((command + " 2>'" + errors + "'").c_str());
+  int status =
+      std::system(("cd '" + dir.path() + "' && (" + command + ") 2>'" + errors + "'").c_str());
   if (status == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << command << "\nfailed: " << ReadWholeFile(errors);
 }

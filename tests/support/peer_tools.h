@@ -22,8 +22,8 @@ std::string PeerAddress(unsigned value);
 // Every occurrence of name in text replaced by value.
 std::string Replace(std::string text, const std::string& name, const std::string& value);
 
-// Runs a shell command; on failure tells the command and what it wrote on
-// stderr.
+// Runs a shell command in the directory, so that it may name its files
+// relative to it; on failure tells the command and what it wrote on stderr.
 testing::AssertionResult RunTool(const std::string& command, const TempDir& dir);
 
 // The lines of a text file without their line ends (LF or CR LF); a file
