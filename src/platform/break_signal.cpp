@@ -44,6 +44,7 @@ void InstallBreakHandlers() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a closed pipe is an I/O error, not a kill
+  signal(SIGXFSZ, SIG_IGN);  // so is a file grown to the size limit (EFBIG)
 }
 
 bool BreakPending() { return pending != 0; }

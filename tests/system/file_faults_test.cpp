@@ -1,0 +1,513 @@
+// Whole runs of kelvaro-sim against faulty files and input: what the operator
+// sees, the exit code, and that no byte read and no cell burnt is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "records/hex_text.h"
+#include "records/record_format.h"
+#include "records/record_writer.h"
+#include "sim_run.h"
+
+namespace {
+
+std::string Line(const std::string& text) { return text + "\r\n"; }
+
+std::string Record(RecordFormat format, uint16_t address, std::vector<uint8_t> data) {
+  return Line(FormatRecord(format, address, data));
+}
+
+// An Intel data record of any count, longer than the writer makes them.
+std::string LongIntelRecord(uint16_t address, const std::vector<uint8_t>& data) {
+  uint8_t sum = static_cast<uint8_t>(data.size() + (address >> 8) + (address & 0xFF));
+  std::string text = ":" + HexByte(static_cast<uint8_t>(data.size())) + HexWord(address) + "00";
+  for (uint8_t byte : data) {
+    text += HexByte(byte);
+    sum = static_cast<uint8_t>(sum + byte);
+  }
+  return text + HexByte(static_cast<uint8_t>(0x100 - sum));
+}
+
+std::string ReportStart(int code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Runtime error %03d at ", code);
+  return text;
+}
+
+// The rows as one text, each row but the last filled to the screen's width: a
+// row that wrapped reads on unbroken.
+std::string ScreenText(const std::vector<std::string>& rows) {
+  std::string text;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    text += rows[r];
+    if (r + 1 == rows.size()) break;
+    size_t cells = std::count_if(rows[r].begin(), rows[r].end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    text.append(cells < 80 ? 80 - cells : 0, ' ');
+  }
+  return text;
+}
+
+// The command with its standard input read from the file.
+std::vector<std::string> InputFrom(const std::string& file, std::vector<std::string> command) {
+  command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", file});
+  return command;
+}
+
+// The command with standard input and output on the files.
+std::vector<std::string> Redirected(const std::string& in, const std::string& out,
+                                    std::vector<std::string> command) {
+  command.insert(
+      command.begin(),
+      {"/bin/sh", "-c", "in=$1 out=$2; shift 2; exec \"$@\" <\"$in\" >\"$out\"", "sh", in, out});
+  return command;
+}
+
+class FileFaultTest : public ::testing::Test {
+ protected:
+  TempDir dir;  // first: the names below are made from it
+  std::string chip = dir.File("chip.bin");
+  std::string trace = dir.File("trace.txt");
+  bool tracing = true;  // long burns go quicker without a line per port access
+
+  // "@x" stands for the file x in the test's folder.
+  std::vector<std::string> Command(std::vector<std::string> arguments,
+                                   std::vector<std::string> options = {}) {
+    std::vector<std::string> command = {"--chip", chip};
+    if (tracing) command.insert(command.end(), {"--trace", trace});
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back("--");
+    for (auto& word : arguments)
+      command.push_back(word.starts_with("@") ? dir.File(word.substr(1)) : word);
+    return Sim(command);
+  }
+
+  ProgramRun Run(std::vector<std::string> arguments, std::string input = "\n",
+                 std::vector<OperatorStep> steps = {}, std::vector<std::string> options = {}) {
+    return RunWithPipes(Command(arguments, options), input, steps);
+  }
+
+  // Every run that attached gives the interrupt line back.
+  void ExpectHookGivenBack() {
+    std::string lines = ReadWholeFile(trace);
+    EXPECT_TRUE(lines.ends_with("end mask B8 vector0F default\n"))
+        << lines.substr(lines.size() > 200 ? lines.size() - 200 : 0);
+  }
+
+  // The screen ends with the text; a runtime error puts its report on the row
+  // below and its reason on stderr.
+  void ExpectEndsWith(const ProgramRun& run, const std::string& row, int code) {
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, code) << run.output << run.errors;
+    std::vector<std::string> rows = Seen(run).Rows();
+    bool runtimeError = code != 0 && code != 1;
+    ASSERT_GE(rows.size(), runtimeError ? 2u : 1u) << run.output;
+    if (runtimeError) {
+      EXPECT_TRUE(rows.back().starts_with(ReportStart(code))) << rows.back();
+      rows.pop_back();
+      EXPECT_NE(run.errors, "");
+    } else {
+      EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+      EXPECT_EQ(run.errors, "");
+    }
+    EXPECT_TRUE(ScreenText(rows).ends_with(row)) << run.output;
+  }
+};
+
+// Whole runs, each with its input from a pipe and once more from a file.
+
+struct RunCase {
+  std::string name;
+  std::map<std::string, std::string> files;  // made in the test's folder first
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string input;  // then the input ends
+  int code;
+  std::string row;  // the screen's last text, above a runtime error's report
+  std::map<std::string, std::string> after;  // files as they must be afterwards
+  std::string burnt;                         // the chip's cells from 0; the rest erased
+  std::function<void(const TempDir&)> prepare = nullptr;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class RunFaultTest : public FileFaultTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunFaultTest, EndsSoundlyAndLosesNothing) {
+  const RunCase& c = GetParam();
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "input from a file" : "input from a pipe");
+    for (const auto& [name, bytes] : c.after) std::remove(dir.File(name).c_str());
+    std::remove(chip.c_str());
+    for (const auto& [name, bytes] : c.files) WriteWholeFile(dir.File(name), bytes);
+    if (c.prepare) c.prepare(dir);
+    std::string inputFile = dir.File("input.txt");
+    WriteWholeFile(inputFile, c.input);
+    std::vector<std::string> command = Command(c.arguments, c.options);
+    ProgramRun run =
+        fromFile ? RunWithPipes(InputFrom(inputFile, command), "") : RunWithPipes(command, c.input);
+    ExpectEndsWith(run, c.row, c.code);
+    for (const auto& [name, bytes] : c.after)
+      EXPECT_EQ(ReadWholeFile(dir.File(name)), bytes) << name;
+    EXPECT_EQ(ReadWholeFile(chip), c.burnt + Erased(65536 - c.burnt.size()));
+    ExpectHookGivenBack();
+  }
+}
+
+const std::string kImage = Pattern(8);
+const std::string kHuge(100000, 'n');
+const std::string kZeros(99998, '0');
+
+const std::string kPrompt = " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?";
+
+INSTANTIATE_TEST_SUITE_P(
+    InputEnds, RunFaultTest,
+    ::testing::Values(
+        // The end of the input is an Enter: the job runs.
+        RunCase{"AtTheEnterWait", {{"chip.bin", Pattern(65536)}},
+                {"1", "0", "L", "@out.bin", "0", "16"}, {}, "", 0,
+                "Lese Speicherzelle 15, fertig.", {{"out.bin", Pattern(16)}}, Pattern(65536)},
+        // ... and no "j": the file stays as it was.
+        RunCase{"AtTheOverwriteQuestion", {{"out.bin", "keep"}},
+                {"1", "0", "L", "@out.bin", "0", "16"}, {}, "", 0,
+                "Datei existiert schon. Überschreiben? (j/n)", {{"out.bin", "keep"}}, ""},
+        RunCase{"AtTheBurnErrorPrompt", {{"image.bin", kImage}}, {"1", "0", "B", "@image.bin"},
+                {"--weak", "3:2"}, "\n", 100, "Brenne Speicherzelle 3" + kPrompt, {},
+                kImage.substr(0, 3)},
+        RunCase{"AtThePromptAfterARetry", {{"image.bin", kImage}}, {"1", "0", "B", "@image.bin"},
+                {"--weak", "3:3"}, "\nw", 100, "Brenne Speicherzelle 3" + kPrompt, {},
+                kImage.substr(0, 3)},
+        RunCase{"AtTheNoVoltagePrompt",
+                {{"cells.HEX", Record(Intel, 0x10, {1, 2}) + Line(":00000001FF")}},
+                {"1", "0", "B", "@cells.HEX"}, {"--no-vpp"}, "\n", 100,
+                "Brenne Speicherzelle 16" + kPrompt, {}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+void MakeFolder(const TempDir& d) { mkdir(d.File("folder.HEX").c_str(), 0755); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RunFaultTest,
+    ::testing::Values(
+        // /dev/full exists, so the question comes first; the record of the
+        // first sixteen cells cannot be written.
+        RunCase{"DiskFull", {}, {"1", "0", "L", "/dev/full", "0", "40", "1"}, {}, "j\n\n",
+                ENOSPC, "Lese Speicherzelle 15", {}, ""},
+        // /sys refuses new files even to root
+        RunCase{"ReadOnlyPlace", {}, {"1", "0", "L", "/sys/kelvaro-faults.HEX", "0", "40"}, {},
+                "\n", EACCES, "Lese Speicherzelle", {}, ""},
+        RunCase{"DirectoryToWrite", {}, {"1", "0", "L", "@folder.HEX", "0", "40"}, {}, "\n",
+                EISDIR, "Lese Speicherzelle", {}, "", MakeFolder},
+        RunCase{"DirectoryToBurn", {}, {"1", "0", "B", "@folder.HEX"}, {}, "\n", 1,
+                "Datei existiert nicht.", {}, "", MakeFolder},
+        // A refusal after the "j" leaves the old file whole.
+        RunCase{"RefusedAfterTheYes", {{"out.bin", "keep"}},
+                {"1", "0", "L", "@out.bin", "0", "65537"}, {}, "j\n", 1,
+                "Das paßt nicht einmal in ein 64KB Eprom!", {{"out.bin", "keep"}}, ""},
+        // Reading this file fails (EIO) where the process has nothing
+        // mapped: a file that cannot be read, also for root.
+        RunCase{"FileToBurnCannotBeRead", {}, {"1", "0", "B", "@mem.HEX"}, {}, "\n", EIO,
+                "Brenne Speicherzelle", {}, "",
+                [](const TempDir& d) { symlink("/proc/self/mem", d.File("mem.HEX").c_str()); }}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    HugeArguments, RunFaultTest,
+    ::testing::Values(
+        RunCase{"FileNameToWrite", {}, {"1", "0", "L", "@" + kHuge, "0", "16"}, {}, "\n",
+                ENAMETOOLONG, "Lese Speicherzelle", {}, ""},
+        RunCase{"FileNameToBurn", {}, {"1", "0", "B", "@" + kHuge + ".HEX"}, {}, "\n", 1,
+                "Datei existiert nicht.", {}, ""},
+        // Leading zeros have no limit: these are port 1, slot 0, start 16,
+        // length 16 and format 0.
+        RunCase{"NumbersWithZeros", {{"chip.bin", Pattern(65536)}},
+                {kZeros + "01", kZeros + "00", "L", "@out.bin", "+" + kZeros + "16",
+                 " " + kZeros + "16", kZeros},
+                {}, "\n", 0, "Lese Speicherzelle 31, fertig.",
+                {{"out.bin", Pattern(65536).substr(16, 16)}}, Pattern(65536)},
+        RunCase{"BurnTimeTooLarge", {{"image.bin", kImage}},
+                {"1", "0", "B", "@image.bin", "0", kHuge}, {}, "\n", 1, "Ungültige Brennzeit.",
+                {{"image.bin", kImage}}, ""},
+        RunCase{"LengthTooLarge", {}, {"1", "0", "L", "@out.bin", "0", "1" + kZeros}, {}, "\n", 1,
+                "Ungültige Laenge.", {}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FileFaultTest, AFileToBurnThatMayNotBeReadEndsWithTheOsNumber) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  std::string image = dir.File("image.bin");
+  WriteWholeFile(image, kImage);
+  chmod(image.c_str(), 0);
+  ExpectEndsWith(Run({"1", "0", "B", image}), "Brenne Speicherzelle", EACCES);
+  EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
+  ExpectHookGivenBack();
+}
+
+// Hex files with long lines, NUL bytes and 1Ah: each line is judged by
+// itself, at most its first 255 characters; 1Ah ends the file.
+
+struct LineCase {
+  std::string name;
+  std::string file;
+  int code;
+  std::string row;                    // the job's row
+  std::string reported;               // the line shown below a checksum report
+  std::map<uint16_t, uint8_t> cells;  // burnt; the rest stays erased
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class HexLineTest : public FileFaultTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(HexLineTest, BurnsWhatTheLinesHoldAndNothingElse) {
+  const LineCase& c = GetParam();
+  WriteWholeFile(dir.File("cells.HEX"), c.file);
+  ProgramRun run = Run({"1", "0", "B", "@cells.HEX", "1"});
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
+  EXPECT_EQ(run.errors, "");
+  ScreenModel screen = Seen(run);
+  std::vector<std::string> rows = screen.Rows();
+  int row = RowWith(screen, "Brenne Speicherzelle");
+  ASSERT_NE(row, 0) << run.output;
+  EXPECT_EQ(rows[row - 1], c.row);
+  EXPECT_EQ(ScreenText(std::vector<std::string>(rows.begin() + row, rows.end())), c.reported);
+  std::string expected = Erased(65536);
+  for (auto [address, value] : c.cells) expected[address] = static_cast<char>(value);
+  EXPECT_EQ(ReadWholeFile(chip), expected);
+  ExpectHookGivenBack();
+}
+
+const std::string kEnd = Line(":00000001FF");
+const std::string kRecordAt20 = FormatRecord(Intel, 0x20, {0x11, 0x22});
+const std::string kLongRecord = LongIntelRecord(0x300, std::vector<uint8_t>(200, 0x11));
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HexLineTest,
+    ::testing::Values(
+        LineCase{"LongJunkLineIsSkipped",
+                 Line(std::string(10000, 'x')) + Record(Intel, 0x100, {1, 2}) + kEnd, 0,
+                 "Brenne Speicherzelle 257, fertig.", "", {{0x100, 1}, {0x101, 2}}},
+        LineCase{"LongCommentBehindARecord",
+                 Line(FormatRecord(Intel, 0x100, {1, 2}) + " " + std::string(10000, 'c')) +
+                     Record(Intel, 0x102, {3}) + kEnd,
+                 0, "Brenne Speicherzelle 258, fertig.", "", {{0x100, 1}, {0x101, 2}, {0x102, 3}}},
+        // A count of 200 is a valid Intel record, but its line has 411
+        // characters: the 255 that stay fail the checksum, nothing of it is
+        // burnt and nothing after it is read.
+        LineCase{"RecordLongerThanALine",
+                 Record(Intel, 0x100, {0x55}) + Line(kLongRecord) + Record(Intel, 0x101, {0x66}) +
+                     kEnd,
+                 1, "Brenne Speicherzelle 256CRC-Summe falsch in:", kLongRecord.substr(0, 255),
+                 {{0x100, 0x55}}},
+        // A line is recognised by its first characters: NUL before them
+        // makes it a line of no known format.
+        LineCase{"NulBeforeARecord",
+                 Line('\0' + kRecordAt20) + Record(Intel, 0x30, {0x33}) + kEnd, 0,
+                 "Brenne Speicherzelle 48, fertig.", "", {{0x30, 0x33}}},
+        LineCase{"NulLinesBetweenRecords",
+                 Line(kRecordAt20) + Line(std::string(300, '\0')) + Record(Intel, 0x30, {0x33}) +
+                     kEnd,
+                 0, "Brenne Speicherzelle 48, fertig.", "",
+                 {{0x20, 0x11}, {0x21, 0x22}, {0x30, 0x33}}},
+        // The report shows the NUL, the terminal does not get it.
+        LineCase{"NulInsideARecord",
+                 Record(Intel, 0x30, {0x33}) +
+                     Line(kRecordAt20.substr(0, 9) + '\0' + kRecordAt20.substr(10)) + kEnd,
+                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:",
+                 kRecordAt20.substr(0, 9) + "^@" + kRecordAt20.substr(10), {{0x30, 0x33}}},
+        LineCase{"NulBehindTheChecksum", Line(kRecordAt20 + std::string(3, '\0')) + kEnd, 0,
+                 "Brenne Speicherzelle 33, fertig.", "", {{0x20, 0x11}, {0x21, 0x22}}},
+        LineCase{"CtrlZBeforeTheRecords", "\x1a" + Line(kRecordAt20) + kEnd, 0,
+                 "Brenne Speicherzelle , fertig.", "", {}},
+        // The line ends at 1Ah, and so does the file.
+        LineCase{"CtrlZInsideARecord",
+                 Record(Intel, 0x30, {0x33}) + kRecordAt20.substr(0, 11) + "\x1a" +
+                     Line(kRecordAt20.substr(11)) + Record(Intel, 0x40, {0x44}) + kEnd,
+                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:", kRecordAt20.substr(0, 11),
+                 {{0x30, 0x33}}},
+        // Elektor has no end record: 1Ah ends its file, what follows is never read.
+        LineCase{"CtrlZBehindTheRecords",
+                 Record(Elektor, 0x20, {0x11, 0x22}) + "\x1a" + Line(";0100500000FF") + "junk", 0,
+                 "Brenne Speicherzelle 33, fertig.", "", {{0x20, 0x11}, {0x21, 0x22}}}),
+    [](const auto& info) { return info.param.name; });
+
+// Random bytes named .HEX: lines of no known format are skipped, the first
+// one that looks like a record fails its checksum, 1Ah ends the file early.
+TEST_F(FileFaultTest, AMegabyteOfRandomBytesEndsSoundly) {
+  std::string noise = Pattern(1 << 20, 5);
+  std::string withoutEndMark = noise;
+  std::replace(withoutEndMark.begin(), withoutEndMark.end(), '\x1a', '\x1b');
+  for (const std::string& bytes : {noise, withoutEndMark}) {
+    WriteWholeFile(dir.File("noise.HEX"), bytes);
+    std::remove(chip.c_str());
+    ProgramRun run = Run({"1", "0", "B", "@noise.HEX", "1"});
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.errors, "");
+    ScreenModel screen = Seen(run);
+    int row = RowWith(screen, "Brenne Speicherzelle");
+    ASSERT_NE(row, 0) << run.output;
+    if (run.exitCode == 0) {
+      EXPECT_TRUE(screen.Row(row).ends_with(", fertig.")) << screen.Row(row);
+    } else {
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_TRUE(screen.Row(row).ends_with("CRC-Summe falsch in:")) << screen.Row(row);
+      // The line is shown, not played to the terminal: no control character
+      // in it reaches the screen.
+      std::string shown = run.output.substr(run.output.find("CRC-Summe falsch in:\r\n") + 22);
+      ASSERT_TRUE(shown.ends_with("\r\n"));
+      shown.resize(shown.size() - 2);
+      EXPECT_FALSE(shown.empty());
+      EXPECT_EQ(
+          std::count_if(shown.begin(), shown.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+          0)
+          << shown;
+    }
+    ExpectHookGivenBack();
+  }
+}
+
+// The image shrinks while the burn waits at the prompt of a weak cell. Each
+// cell burnt holds the byte the file had there; the burn ends at the file's
+// new end at the latest, by runtime error, and burns no byte that was never
+// in the file.
+TEST_F(FileFaultTest, AnImageThatShrinksDuringTheBurnEndsWhereItsBytesEnd) {
+  tracing = false;
+  std::string image = dir.File("image.bin");
+  const std::string bytes = Pattern(20000, 9);
+  WriteWholeFile(image, bytes);
+  ProgramRun run = Run({"1", "0", "B", image, "0", "1"}, "\n",
+                       {{"(W)iederholen ?", "w", 0, [&] { truncate(image.c_str(), 5000); }}},
+                       {"--weak", "100:2"});
+  EXPECT_FALSE(run.timedOut);
+  std::string cells = ReadWholeFile(chip);
+  ASSERT_EQ(cells.size(), 65536u);
+  size_t burnt =
+      std::mismatch(cells.begin(), cells.begin() + 20000, bytes.begin()).first - cells.begin();
+  EXPECT_EQ(cells.substr(burnt), Erased(65536 - burnt)) << "a cell burnt out of order at " << burnt;
+  ScreenModel screen = Seen(run);
+  int row = RowWith(screen, "Brenne Speicherzelle");
+  if (burnt == 20000) {  // read whole before it shrank
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle 19999, fertig.");
+  } else {
+    EXPECT_GE(burnt, 5000u);
+    EXPECT_EQ(run.exitCode, 100) << run.output << run.errors;
+    EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle " + std::to_string(burnt));
+    EXPECT_TRUE(screen.Row(row + 1).starts_with(ReportStart(100))) << screen.Row(row + 1);
+  }
+}
+
+// The same for a record file, cut in the middle of a line far behind the
+// record burnt at that moment: records are burnt whole, the cut line is
+// reported or skipped.
+TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
+  tracing = false;
+  std::string hex = dir.File("cells.HEX");
+  const std::string cells = Pattern(65536, 11);
+  std::vector<std::string> lines;
+  std::string file;
+  for (uint32_t address = 0; address < 65536; address += 16) {
+    lines.push_back(
+        FormatRecord(Intel, static_cast<uint16_t>(address),
+                     std::vector<uint8_t>(cells.begin() + address, cells.begin() + address + 16)));
+    file += Line(lines.back());
+  }
+  WriteWholeFile(hex, file);
+  const size_t cutLine = 1600;  // 72 KB into the file: past what a reader holds ahead
+  const off_t cut = static_cast<off_t>(Line(lines[0]).size() * cutLine + 12);
+  ProgramRun run =
+      Run({"1", "0", "B", hex, "1"}, "\n",
+          {{"(W)iederholen ?", "w", 0, [&] { truncate(hex.c_str(), cut); }}}, {"--weak", "20:2"});
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.errors, "");
+  std::string chipCells = ReadWholeFile(chip);
+  ASSERT_EQ(chipCells.size(), 65536u);
+  size_t burnt =
+      std::mismatch(chipCells.begin(), chipCells.end(), cells.begin()).first - chipCells.begin();
+  EXPECT_EQ(burnt % 16, 0u) << "a record burnt in part";
+  EXPECT_EQ(chipCells.substr(burnt), Erased(65536 - burnt));
+  ScreenModel screen = Seen(run);
+  int row = RowWith(screen, "Brenne Speicherzelle");
+  ASSERT_LT(burnt, 65536u) << "records behind the cut were burnt";
+  if (run.exitCode == 1) {  // the cut line failed its checksum
+    EXPECT_EQ(screen.Row(row),
+              "Brenne Speicherzelle " + std::to_string(burnt - 1) + "CRC-Summe falsch in:");
+    std::string shown = screen.Row(row + 1);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(lines[burnt / 16].starts_with(shown)) << shown;
+    EXPECT_LT(shown.size(), lines[0].size());
+  } else {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle " + std::to_string(burnt - 1) + ", fertig.");
+  }
+  EXPECT_GE(burnt, cutLine * 16);
+}
+
+// A disk that fills up during a read: the file keeps every cell read before
+// it, and the run ends by runtime error, not killed by the size limit's signal.
+TEST_F(FileFaultTest, AFileSizeLimitEndsTheReadWithEveryCellReadBeforeIt) {
+  tracing = false;  // the limit would stop the trace first
+  WriteWholeFile(chip, Pattern(65536));
+  std::string out = dir.File("out.bin");
+  std::vector<std::string> command = Command({"1", "0", "L", out, "0", "1000"});
+  command.insert(command.begin(),
+                 {"/bin/sh", "-c", "ulimit -f 1; exec \"$@\"", "sh"});  // 512 bytes
+  ProgramRun run = RunWithPipes(command, "\n");
+  EXPECT_EQ(run.exitCode, EFBIG) << run.output << run.errors;
+  ScreenModel screen = Seen(run);
+  int row = RowWith(screen, "Lese Speicherzelle");
+  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 512");
+  EXPECT_TRUE(screen.Row(row + 1).starts_with(ReportStart(EFBIG))) << screen.Row(row + 1);
+  EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, 512));
+}
+
+// Without a terminal on either side, as a script or a cron job runs it.
+TEST_F(FileFaultTest, AWholeJobRunsWithoutATerminal) {
+  std::string image = dir.File("image.bin");
+  std::string screen = dir.File("screen.txt");
+  WriteWholeFile(image, Pattern(300));
+  ProgramRun burn =
+      RunWithPipes(Redirected("/dev/null", screen, Command({"1", "0", "B", image, "$100"})), "");
+  ASSERT_EQ(burn.exitCode, 0) << burn.errors;
+  EXPECT_EQ(burn.errors, "");
+  ScreenModel seen;
+  seen.Feed(ReadWholeFile(screen));
+  EXPECT_EQ(seen.Rows().back(), "Brenne Speicherzelle 555, fertig.");
+  EXPECT_EQ(ReadWholeFile(chip), Erased(0x100) + Pattern(300) + Erased(65536 - 0x100 - 300));
+
+  std::string hex = dir.File("back.HEX");
+  ProgramRun read = RunWithPipes(
+      Redirected("/dev/null", screen, Command({"1", "0", "L", hex, "256", "20", "3"})), "");
+  ASSERT_EQ(read.exitCode, 0) << read.errors;
+  ScreenModel readSeen;
+  readSeen.Feed(ReadWholeFile(screen));
+  EXPECT_EQ(readSeen.Rows().back(), "Lese Speicherzelle 275, fertig.");
+  ExpectHookGivenBack();
+  std::string cells = Pattern(300);
+  EXPECT_EQ(
+      ReadWholeFile(hex),
+      Record(Motorola, 0x100, std::vector<uint8_t>(cells.begin(), cells.begin() + 16)) +
+          Record(Motorola, 0x110, std::vector<uint8_t>(cells.begin() + 16, cells.begin() + 20)) +
+          Line(EndRecord(Motorola)));
+}
+
+// The screen itself fails: the run ends before the job with the OS number,
+// and no file is begun.
+TEST_F(FileFaultTest, AFullScreenEndsTheRunBeforeTheJob) {
+  std::string out = dir.File("out.bin");
+  ProgramRun run = RunWithPipes(
+      Redirected("/dev/null", "/dev/full", Command({"1", "0", "L", out, "0", "16"})), "");
+  EXPECT_EQ(run.exitCode, ENOSPC);
+  EXPECT_NE(run.errors.find("console output"), std::string::npos) << run.errors;
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
+  ExpectHookGivenBack();
+}
+
+}  // namespace
