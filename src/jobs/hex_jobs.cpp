@@ -34,7 +34,9 @@ void ReadHex() {
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   int32_t group = Settings.StartAddress;  // may reach 65536: the walk ends
   do {
-    int32_t size = std::clamp(last - group + 1, int32_t{0}, kGroupSize);
+    // In 64 bits: with the most negative length, last - group would overflow.
+    int64_t left = int64_t{last} - group + 1;
+    int32_t size = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kGroupSize));
     std::vector<uint8_t> bytes;
     for (int32_t cell = group; cell < group + size; ++cell) {
       ProgressStep(kReadProgressColumn, cell);
