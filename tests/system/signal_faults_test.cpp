@@ -1,0 +1,309 @@
+// Whole runs of kelvaro-sim ended by a signal: what the operator sees, the exit
+// code, and that no cell or byte handled before the end is lost.
+//
+// A signal is sent once a progress number shows. The jobs cover almost the whole
+// chip and write a progress step per cell, so the run cannot finish before the
+// signal comes: the output pipe (or terminal) holds far less than the run writes,
+// and the program waits on it until the operator side reads on. Where exactly the
+// run ends is left open; the checks hold for any cell.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <tuple>
+
+#include "records/record_format.h"
+#include "records/record_writer.h"
+#include "run_in_pty.h"
+#include "sim_run.h"
+
+namespace {
+
+using ::testing::AnyOf;
+using ::testing::Eq;
+using ::testing::MatchesRegex;
+using ::testing::Matcher;
+
+const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
+const std::string kRestored = "end mask B8 vector0F default";
+
+// The cursor move of a progress step at the column, then the cell's number.
+std::string ProgressAt(int column, int cell) {
+  return ";" + std::to_string(column) + "H" + std::to_string(cell);
+}
+
+// The number the last progress step wrote at the column, or -1.
+int LastShownCell(const std::string& output, int column) {
+  std::regex step("\x1b\\[\\d+;" + std::to_string(column) + "H(\\d+)");
+  int shown = -1;
+  for (std::sregex_iterator it(output.begin(), output.end(), step), end; it != end; ++it)
+    shown = std::stoi((*it)[1]);
+  return shown;
+}
+
+std::string LastLine(std::string text) {
+  if (text.ends_with('\n')) text.pop_back();
+  return text.substr(text.rfind('\n') + 1);  // npos + 1 is 0
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string Tail(const std::string& text) {
+  return text.substr(text.size() > 300 ? text.size() - 300 : 0);
+}
+
+// The last row written is the one the matcher describes, with the given row
+// above it, and its line end has been written.
+void ExpectLastRows(const std::string& output, const std::string& above,
+                    const Matcher<std::string>& last) {
+  ScreenModel screen;
+  screen.Feed(output);
+  std::vector<std::string> rows = screen.Rows();
+  ASSERT_GE(rows.size(), 2u) << Tail(output);
+  EXPECT_EQ(rows[rows.size() - 2], above);
+  EXPECT_THAT(rows.back(), last);
+  EXPECT_EQ(screen.CursorRow(), static_cast<int>(rows.size()) + 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+const Matcher<std::string> kReadEndedByBreak = MatchesRegex("Lese Speicherzelle [0-9]*\\^C[0-9]*");
+const Matcher<std::string> kBurnEndedByBreak = MatchesRegex("Brenne Speicherzelle [0-9]*\\^C[0-9]*");
+
+class SignalFaultTest : public ::testing::Test {
+ protected:
+  TempDir dir;  // first: the names below are made from it
+  std::string chip = dir.File("chip.bin");
+  std::string trace = dir.File("trace.txt");
+  std::string image = dir.File("image.bin");
+  std::string out = dir.File("out.bin");
+
+  // Workbench options, then the program's arguments; "@x" is a file in the
+  // test's directory.
+  std::vector<std::string> Command(std::vector<std::string> words) {
+    for (auto& word : words)
+      if (word.starts_with("@")) word = dir.File(word.substr(1));
+    words.insert(words.begin(), {"--chip", chip, "--trace", trace});
+    return Sim(words);
+  }
+
+  // A break ends the run with 255: the ^C mark and a line end are the last
+  // thing written, and the only ^C; the exit chain gave the hook back.
+  void ExpectBreakEnd(const ProgramRun& run) {
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 255) << Tail(run.output) << run.errors;
+    EXPECT_TRUE(run.output.ends_with("^C\r\n")) << Tail(run.output);
+    EXPECT_EQ(Count(run.output, "^C"), 1u);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(LastLine(ReadWholeFile(trace)).ends_with(kRestored)) << LastLine(ReadWholeFile(trace));
+  }
+};
+
+// Jobs, each ended by SIGINT, SIGTERM and SIGHUP.
+
+class BreakDuringAJobTest : public SignalFaultTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BreakDuringAJobTest, ABinaryReadLeavesExactlyTheCellsReadInTheFile) {
+  const std::string cells = Pattern(65536, 3);
+  WriteWholeFile(chip, cells);
+  const int start = 256;
+  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "L", out, std::to_string(start), "65280"}),
+                                "\n", {{ProgressAt(20, start + 100), "", GetParam()}});
+  ExpectBreakEnd(run);
+  ExpectLastRows(run.output, kEnterLine, kReadEndedByBreak);
+  // The number shown is the cell just read, or the next one, not yet read:
+  // the file holds the cells before it, and perhaps that one.
+  size_t before = LastShownCell(run.output, 20) - start;
+  std::string file = ReadWholeFile(out);
+  EXPECT_THAT(file.size(), AnyOf(Eq(before), Eq(before + 1)));
+  EXPECT_EQ(file, cells.substr(start, file.size()));
+}
+
+TEST_P(BreakDuringAJobTest, ABinaryBurnLeavesExactlyTheCellsBurntOnTheChip) {
+  const std::string bytes = Pattern(65000, 4);
+  WriteWholeFile(image, bytes);
+  const int start = 300;
+  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", image, std::to_string(start), "1"}),
+                                "\n", {{ProgressAt(22, start + 100), "", GetParam()}});
+  ExpectBreakEnd(run);
+  ExpectLastRows(run.output, kEnterLine, kBurnEndedByBreak);
+  size_t before = LastShownCell(run.output, 22) - start;
+  auto burnt = [&](size_t count) {
+    return Erased(start) + bytes.substr(0, count) + Erased(65536 - start - count);
+  };
+  std::string cells = ReadWholeFile(chip);
+  EXPECT_TRUE(cells == burnt(before) || cells == burnt(before + 1))
+      << "cells before the one shown " << before << ", cells burnt "
+      << std::mismatch(bytes.begin(), bytes.end(), cells.begin() + start).first - bytes.begin();
+}
+
+TEST_P(BreakDuringAJobTest, AHexReadLeavesWholeRecordsOfTheCellsRead) {
+  const std::string cells = Pattern(65536, 5);
+  WriteWholeFile(chip, cells);
+  const int start = 5;  // groups are counted from the start, not aligned
+  std::string hex = dir.File("cells.HEX");
+  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "L", hex, "5", "65531", "3"}), "\n",
+                                {{ProgressAt(20, start + 100), "", GetParam()}});
+  ExpectBreakEnd(run);
+  ExpectLastRows(run.output, kEnterLine, kReadEndedByBreak);
+  std::string file = ReadWholeFile(hex);
+  size_t lines = Count(file, "\r\n");
+  std::string records;
+  for (size_t group = start; group < start + 16 * lines; group += 16) {
+    std::vector<uint8_t> data(cells.begin() + group, cells.begin() + group + 16);
+    records += FormatRecord(Motorola, static_cast<uint16_t>(group), data) + "\r\n";
+  }
+  EXPECT_EQ(file, records);  // whole lines only, and no end record
+  // Every group read to its end has its line; the group in hand has none.
+  size_t before = LastShownCell(run.output, 20) - start;
+  EXPECT_THAT(lines, AnyOf(Eq(before / 16), Eq((before + 1) / 16))) << before;
+}
+
+// Prompts, each ended by SIGINT, SIGTERM and SIGHUP.
+
+struct Prompt {
+  std::string name;
+  std::vector<std::string> command;
+  std::string input;
+  std::string waitFor;
+  std::string above;  // the rows the operator sees last
+  std::string last;
+  size_t burnt;   // cells of the image burnt before the prompt
+  bool attached;  // the interface was attached: the hook must be given back
+};
+
+const std::string kImage = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
+
+const Prompt kPrompts[] = {
+    {"OverwriteQuestion", {"--", "1", "0", "L", "@out.bin", "0", "16"}, "", "Überschreiben? (j/n) ",
+     "", "Datei existiert schon. Überschreiben? (j/n) ^C", 0, false},
+    {"EnterWait", {"--", "1", "0", "L", "@out.bin", "0", "16"}, "j\n", "drücken Sie bitte Enter.",
+     kEnterLine, "^C", 0, true},
+    {"BurnErrorPrompt", {"--weak", "3:2", "--", "1", "0", "B", "@image.bin"}, "\n", "(W)iederholen ?",
+     kEnterLine, "Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C", 3,
+     true},
+};
+
+void PrintTo(const Prompt& prompt, std::ostream* out) { *out << prompt.name; }
+
+class BreakAtAPromptTest : public SignalFaultTest,
+                           public ::testing::WithParamInterface<std::tuple<int, Prompt>> {};
+
+TEST_P(BreakAtAPromptTest, EndsTheRunThereAndTouchesNothingMore) {
+  auto [signal, prompt] = GetParam();
+  const std::string old = Pattern(16, 7);
+  WriteWholeFile(out, old);
+  WriteWholeFile(image, kImage);
+  ProgramRun run = RunWithPipes(Command(prompt.command), prompt.input, {{prompt.waitFor, "", signal}});
+  ExpectBreakEnd(run);
+  ExpectLastRows(run.output, prompt.above, Eq(prompt.last));
+  EXPECT_EQ(ReadWholeFile(out), old);
+  EXPECT_EQ(ReadWholeFile(chip), kImage.substr(0, prompt.burnt) + Erased(65536 - prompt.burnt));
+  if (!prompt.attached) {
+    EXPECT_EQ(Count(ReadWholeFile(trace), "\n"), 1u) << "no port was touched";
+  }
+}
+
+TEST_F(SignalFaultTest, SigkillDuringABurnLeavesAPrefixOfTheImageOnTheChip) {
+  const std::string bytes = Pattern(65000, 9);
+  WriteWholeFile(image, bytes);
+  const size_t start = 300;
+  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", image, "300", "1"}), "\n",
+                                {{ProgressAt(22, 400), "", SIGKILL}});
+  EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+  std::string cells = ReadWholeFile(chip);
+  ASSERT_EQ(cells.size(), 65536u);
+  size_t burnt = 0;
+  while (burnt < bytes.size() && cells[start + burnt] == bytes[burnt]) ++burnt;
+  EXPECT_GE(burnt, 100u) << "the cells before the one shown at the kill";
+  EXPECT_EQ(cells, Erased(start) + bytes.substr(0, burnt) + Erased(65536 - start - burnt));
+}
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "Sigint";
+    case SIGTERM: return "Sigterm";
+    case SIGHUP: return "Sighup";
+  }
+  return std::to_string(signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BreakDuringAJobTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return SignalName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Signals, BreakAtAPromptTest,
+                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                                            ::testing::ValuesIn(kPrompts)),
+                         [](const auto& info) {
+                           return SignalName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+// On a terminal: the same ends, and the terminal's modes come back exactly.
+
+struct TerminalEnd {
+  std::string name;
+  std::vector<std::string> command;
+  std::vector<OperatorStep> steps;
+  int code;
+  std::string above;  // below the Enter line the terminal's echo of Enter
+  Matcher<std::string> last;
+};
+
+const TerminalEnd kTerminalEnds[] = {
+    {"CtrlCAtTheOverwriteQuestion",
+     {"--", "1", "0", "L", "@out.bin", "0", "16"},
+     {{"(j/n) ", "\x03"}},
+     255, "", Eq("Datei existiert schon. Überschreiben? (j/n) ^C")},
+    {"SigtermAtTheEnterWait",
+     {"--", "1", "0", "L", "@new.bin", "0", "16"},
+     {{"Enter.", "", SIGTERM}},
+     255, kEnterLine, Eq("^C")},
+    {"CtrlCAtTheBurnErrorPrompt",
+     {"--weak", "3:2", "--", "1", "0", "B", "@image.bin"},
+     {{"Enter.", "\r"}, {"(W)iederholen ?", "\x03"}},
+     255, "", Eq("Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C")},
+    {"CtrlCDuringARead",
+     {"--", "1", "0", "L", "@new.bin", "0", "65536"},
+     {{"Enter.", "\r"}, {ProgressAt(20, 100), "\x03"}},
+     255, "", kReadEndedByBreak},
+    {"SighupDuringABurn",
+     {"--", "1", "0", "B", "@image.bin"},
+     {{"Enter.", "\r"}, {ProgressAt(22, 100), "", SIGHUP}},
+     255, "", kBurnEndedByBreak},
+    {"EscDuringARead",
+     {"--", "1", "0", "L", "@new.bin", "0", "65536"},
+     {{"Enter.", "\r"}, {ProgressAt(20, 100), "\x1b"}},
+     0, "", MatchesRegex("Lese Speicherzelle [0-9]+, abgebrochen")},
+};
+
+void PrintTo(const TerminalEnd& end, std::ostream* out) { *out << end.name; }
+
+class TerminalEndTest : public SignalFaultTest, public ::testing::WithParamInterface<TerminalEnd> {};
+
+TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
+  const TerminalEnd& end = GetParam();
+  WriteWholeFile(out, "old");
+  std::string bytes = Pattern(65000, 11);
+  bytes.replace(0, kImage.size(), kImage);  // cell 3 must need programming
+  WriteWholeFile(image, bytes);
+  TerminalRun run = RunInPty(Command(end.command), end.steps);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, end.code) << Tail(run.output);
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  // A terminal shows nothing for the ETX byte that it echoes of a Ctrl-C.
+  std::string shown = run.output;
+  std::erase(shown, '\x03');
+  ExpectLastRows(shown, end.above, end.last);
+  // The program writes the mark; the terminal, which would, must not.
+  EXPECT_EQ(Count(run.output, "^C"), end.code == 255 ? 1u : 0u) << Tail(run.output);
+  EXPECT_EQ(ReadWholeFile(out), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalEndTest, ::testing::ValuesIn(kTerminalEnds),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
