@@ -12,11 +12,13 @@
 namespace {
 
 volatile sig_atomic_t pending = 0;
+volatile sig_atomic_t noted = 0;
 int wakePipe[2] = {-1, -1};
 
 void NoteBreak(int) {
   int saved = errno;
   pending = 1;
+  noted = 1;
   if (wakePipe[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] ssize_t ignored = write(wakePipe[1], &byte, 1);
@@ -36,6 +38,7 @@ void DrainWakePipe() {
 void InstallBreakHandlers() {
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
     wakePipe[0] = wakePipe[1] = -1;
+  noted = 0;
   struct sigaction action = {};
   action.sa_handler = NoteBreak;
   sigemptyset(&action.sa_mask);
@@ -48,6 +51,8 @@ void InstallBreakHandlers() {
 }
 
 bool BreakPending() { return pending != 0; }
+
+bool BreakNoted() { return noted != 0; }
 
 int BreakWakeDescriptor() { return wakePipe[0]; }
 

@@ -5,6 +5,9 @@
 // or keyboard operation.
 void InstallBreakHandlers();
 bool BreakPending();
+// Whether a break signal came in since the handlers were installed, taken or
+// not: output that nobody takes must then no longer hold up the end.
+bool BreakNoted();
 // A descriptor that becomes readable when a break signal came in, so that a
 // keyboard wait wakes up.
 int BreakWakeDescriptor();

@@ -8,9 +8,32 @@
 
 #include "platform/break_signal.h"
 
+namespace {
+
+// How long a run that is ending by a break waits for a reader that takes no
+// output (a pipe nobody reads, a terminal held by Ctrl-S) before it gives the
+// rest of its output up.
+constexpr int kEndingGraceMs = 1000;
+
+bool OutputTakesBytesSoon() {
+  pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+  int ready;
+  do {
+    ready = poll(&output, 1, kEndingGraceMs);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+}  // namespace
+
 int PosixScreen::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    // After a break the run must end even when its output is not taken: one
+    // byte at a time, each only when the output has room for it.
+    bool ending = BreakNoted();
+    if (ending && !givenUp_ && !OutputTakesBytesSoon()) givenUp_ = true;
+    if (ending && givenUp_) return 0;
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), ending ? 1 : bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;

@@ -9,6 +9,9 @@ class PosixScreen : public ScreenDevice {
  public:
   int Write(std::string_view bytes) override;
   void Size(int& columns, int& rows) override;
+
+ private:
+  bool givenUp_ = false;  // output that was not taken while the run ended
 };
 
 // The keyboard on standard input. On a terminal it switches between the

@@ -8,7 +8,11 @@
 // run ends is left open; the checks hold for any cell.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <tuple>
@@ -221,6 +225,57 @@ TEST_F(SignalFaultTest, SigkillDuringABurnLeavesAPrefixOfTheImageOnTheChip) {
   while (burnt < bytes.size() && cells[start + burnt] == bytes[burnt]) ++burnt;
   EXPECT_GE(burnt, 100u) << "the cells before the one shown at the kill";
   EXPECT_EQ(cells, Erased(start) + bytes.substr(0, burnt) + Erased(65536 - start - burnt));
+}
+
+// A reader that stops taking the output (a pager held, a pipe nobody reads)
+// must not keep a break from ending the run: the output not taken is given up.
+TEST_F(SignalFaultTest, ABreakEndsTheRunWhileNobodyReadsItsOutput) {
+  const std::string cells = Pattern(65536, 5);
+  WriteWholeFile(chip, cells);
+  WriteWholeFile(dir.File("enter"), "\n");
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  std::vector<std::string> words = Command({"--", "1", "0", "L", out, "0", "65536"});
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int input = open(dir.File("enter").c_str(), O_RDONLY);
+    dup2(input, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(output[1]);
+  // Wait until the pipe is full: from then on every write of the run waits.
+  int capacity = fcntl(output[0], F_GETPIPE_SZ);
+  int held = 0;
+  for (int polls = 0; held < capacity - 512 && polls < 20000; ++polls) {
+    ioctl(output[0], FIONREAD, &held);
+    usleep(1000);
+  }
+  ASSERT_GE(held, capacity - 512) << "the run never filled its output";
+  kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int polls = 0; ended == 0 && polls < 30000; ++polls) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(1000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(output[0]);
+  ASSERT_NE(ended, 0) << "the run hung on its output";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_TRUE(LastLine(ReadWholeFile(trace)).ends_with(kRestored));
+  std::string file = ReadWholeFile(out);
+  EXPECT_LT(file.size(), cells.size());
+  EXPECT_EQ(file, cells.substr(0, file.size()));
 }
 
 std::string SignalName(int signal) {
