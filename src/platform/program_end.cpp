@@ -30,17 +30,16 @@ void RunError(int code, const std::string& reason, SourcePosition where) {
                        std::string(ShortFileName(where.file)) + ":" +
                        std::to_string(where.line) + ".";
   static bool reporting = false;
-  if (!reporting) {  // the console failing inside its own report
-    reporting = true;
-    try {
-      if (CurrentColumn() != 1) WriteLineEnd();  // the report has a row of its own
-      WriteLine(report);
-      CloseConsole();
-    } catch (const ProgramEnd&) {
-      // The console itself failed; the reason still goes to stderr.
-    }
-    reporting = false;
+  if (reporting) Halt(code);  // the console failed inside the report: the report's reason stands
+  reporting = true;
+  try {
+    if (CurrentColumn() != 1) WriteLineEnd();  // the report has a row of its own
+    WriteLine(report);
+    CloseConsole();
+  } catch (const ProgramEnd&) {
+    // The console itself failed; the reason still goes to stderr.
   }
+  reporting = false;
   std::fprintf(stderr, "kelvaro: %s\n", reason.c_str());
   std::fflush(stderr);
   Halt(code);

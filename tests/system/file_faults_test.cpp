@@ -1,6 +1,8 @@
 // Whole runs of kelvaro-sim against faulty files and input: what the operator
 // sees, the exit code, and that no byte read and no cell burnt is lost.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -505,7 +507,7 @@ TEST_F(FileFaultTest, AFullScreenEndsTheRunBeforeTheJob) {
   ProgramRun run = RunWithPipes(
       Redirected("/dev/null", "/dev/full", Command({"1", "0", "L", out, "0", "16"})), "");
   EXPECT_EQ(run.exitCode, ENOSPC);
-  EXPECT_NE(run.errors.find("console output"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors, std::string("kelvaro: console output: ") + std::strerror(ENOSPC) + "\n");
   EXPECT_NE(access(out.c_str(), F_OK), 0);
   ExpectHookGivenBack();
 }
