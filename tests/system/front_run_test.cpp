@@ -56,6 +56,55 @@ TEST(FrontRunTest, ArgumentsOfAnyLengthOrContentAreRefusedCleanly) {
   }
 }
 
+ProgramRun OnChip(const std::string& chip, std::vector<std::string> arguments,
+                  const std::string& input = "\n") {
+  arguments.insert(arguments.begin(), {"--chip", chip, "--"});
+  return RunWithPipes(Sim(arguments), input);
+}
+
+TEST(FrontRunTest, ThePreparationDialogueLeadsToTheJobAndIgnoresWhatIsTyped) {
+  TempDir dir;
+  ProgramRun run = OnChip(dir.File("chip.bin"), {"1", "0", "L", dir.File("a.bin"), "0", "16"},
+                          "egal was\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // Piped input is not echoed: the job's row follows the Enter line.
+  EXPECT_EQ(Seen(run).Rows(),
+            (std::vector<std::string>{
+                "", "", "- Stellen Sie die Codierschalter gemäß dem gewünschten Eprom ein.",
+                "- Setzen Sie das Eprom ein.", "- Legen Sie die Programmierspannung Vpp an.", "",
+                "Wenn es losgehen kann, drücken Sie bitte Enter.",
+                "Lese Speicherzelle 15, fertig."}));
+}
+
+TEST(FrontRunTest, TheNameAndTheFormatArgumentChooseTheJobNotTheContents) {
+  TempDir dir;
+  std::string cells(65536, '\0');
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<char>(i * 7 + 3);
+  std::string chip = dir.File("chip.bin");
+  WriteWholeFile(chip, cells);
+
+  // A .HEX name with format 0 reads a binary image; another name with 3, Motorola.
+  ASSERT_EQ(OnChip(chip, {"1", "0", "L", dir.File("x.HEX"), "0", "16", "0"}).exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(dir.File("x.HEX")), cells.substr(0, 16));
+  ASSERT_EQ(OnChip(chip, {"1", "0", "L", dir.File("x.s"), "0", "16", "3"}).exitCode, 0);
+  std::string motorola = ReadWholeFile(dir.File("x.s"));
+  EXPECT_TRUE(motorola.starts_with("S113000003")) << motorola;
+  EXPECT_TRUE(motorola.ends_with("\r\nS9030000FC\r\n")) << motorola;
+
+  // The same Intel text burns as records from a .hex name, as bytes from any other.
+  const std::string records = ":020010001122BB\r\n:00000001FF\r\n";
+  WriteWholeFile(dir.File("y.hex"), records);
+  WriteWholeFile(dir.File("y.txt"), records);
+  std::string hexChip = dir.File("hex-chip.bin");
+  std::string binaryChip = dir.File("binary-chip.bin");
+  ASSERT_EQ(OnChip(hexChip, {"1", "0", "B", dir.File("y.hex"), "1"}).exitCode, 0);
+  ASSERT_EQ(OnChip(binaryChip, {"1", "0", "B", dir.File("y.txt"), "0", "1"}).exitCode, 0);
+  std::string burnt = ReadWholeFile(hexChip);
+  ASSERT_EQ(burnt.size(), 65536u);
+  EXPECT_EQ(burnt.substr(0x0F, 4), "\xff\x11\x22\xff");
+  EXPECT_EQ(ReadWholeFile(binaryChip).substr(0, records.size() + 1), records + "\xff");
+}
+
 TEST(FrontRunTest, CtrlCAtTheEnterPromptEndsWith255AndOneCaretC) {
   TempDir dir;
   ProgramRun run = RunWithPipes(Sim({"1", "0", "L", dir.File("a.bin"), "0", "16"}), "",
