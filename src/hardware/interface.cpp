@@ -90,8 +90,15 @@ void InterfaceInterrupt() {
 // still finds InterfaceInterrupt, which passes it on if the line was in use.
 // The status register's low bits are written back to it; a standard port
 // cannot be written there, so the port is left as the last transfer left it.
+// A port that fails here (one that could not be opened at the attach, say)
+// still gets the line given back before the run ends.
 void InterfaceExit() {
   SetExitChainHead(Interface.SavedExitHead);
-  PortOut(StatusRegister(), PortIn(StatusRegister()) & 0x0F);
+  try {
+    PortOut(StatusRegister(), PortIn(StatusRegister()) & 0x0F);
+  } catch (const ProgramEnd&) {
+    RestoreHookedLine();
+    throw;
+  }
   RestoreHookedLine();
 }

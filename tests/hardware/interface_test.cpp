@@ -1,5 +1,7 @@
 #include "hardware/interface.h"
 
+#include <cerrno>
+
 #include "hardware/bus.h"
 #include "hardware_fixture.h"
 
@@ -240,6 +242,17 @@ TEST_F(InterfaceTest, InitStartsANewRunFromNothingSaved) {
   AttachInterface(0x378, 7, 3, nullptr);
   EXPECT_EQ(ExitChainHead(), InterfaceExit);
   EXPECT_EQ(Interface.SavedExitHead, nullptr);
+}
+
+// The port fails at the exit's status step, as one that could not be opened
+// at the attach fails again there: the line is given back all the same.
+TEST_F(InterfaceTest, ExitGivesTheLineBackWhenThePortFails) {
+  AttachInterface(0x378, 7, 3, nullptr);
+  port.statusFunction = [](uint16_t) -> uint8_t { IoError(EACCES, "opening the printer port"); };
+  EXPECT_EQ(RunExitChain(EACCES), EACCES);
+  EXPECT_EQ(Mask(), kInitialInterruptMask);
+  EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
+  EXPECT_EQ(earlierExitCalls, 1);
 }
 
 struct EndCase {
