@@ -24,7 +24,10 @@ LinuxPrinterPorts::Place LinuxPrinterPorts::Locate(uint16_t address) {
 
 LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {
   OpenPort& port = ports_[parport];
-  if (std::holds_alternative<std::monostate>(port)) port = OpenPortOf(parport);
+  if (std::holds_alternative<std::monostate>(port)) {
+    port = Unopenable{};  // until it opens
+    port = OpenPortOf(parport);
+  }
   return port;
 }
 
@@ -42,16 +45,15 @@ uint8_t LinuxPrinterPorts::Read(uint16_t address) {
   Place place = Locate(address);
   OpenPort& port = Opened(place.parport);
   if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) return ppdev->Read(place.reg);
-  return std::get<DirectPort>(port).Read(place.reg);
+  if (DirectPort* direct = std::get_if<DirectPort>(&port)) return direct->Read(place.reg);
+  return 0xFF;  // nothing answers on a port never opened
 }
 
 void LinuxPrinterPorts::Write(uint16_t address, uint8_t value) {
   Place place = Locate(address);
   OpenPort& port = Opened(place.parport);
-  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port))
-    ppdev->Write(place.reg, value);
-  else
-    std::get<DirectPort>(port).Write(place.reg, value);
+  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Write(place.reg, value);
+  if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(place.reg, value);
 }
 
 void LinuxPrinterPorts::Release() {

@@ -23,7 +23,10 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   void Release() override;
 
  private:
-  using OpenPort = std::variant<std::monostate, PpdevPort, DirectPort>;
+  // A port whose opening failed: that failure ends the run, and the exit
+  // chain's last accesses to it neither try again nor report again.
+  struct Unopenable {};
+  using OpenPort = std::variant<std::monostate, Unopenable, PpdevPort, DirectPort>;
   struct Place {
     int parport;
     PortRegister reg;

@@ -140,8 +140,14 @@ TEST_F(PpdevProgramTest, APortThatCannotBeOpenedEndsBeforeAnythingReachesTheBox)
   kernel.openErrors["/dev/parport0"] = EACCES;
   Run read = RunKelvaro({"1", "3", "L", "@out.bin", "0", "16"});
   EXPECT_EQ(read.code, EACCES);
-  EXPECT_NE(output.find("Runtime error 013"), std::string::npos) << output;
-  EXPECT_NE(read.errors.find("join group lp"), std::string::npos) << read.errors;
+  // One report and one try: the exit chain's last port accesses do not open it again.
+  size_t report = output.find("Runtime error 013");
+  EXPECT_NE(report, std::string::npos) << output;
+  EXPECT_EQ(output.find("Runtime error", report + 1), std::string::npos) << output;
+  size_t advice = read.errors.find("join group lp");
+  EXPECT_NE(advice, std::string::npos) << read.errors;
+  EXPECT_EQ(read.errors.find("kelvaro:", 1), std::string::npos) << read.errors;
+  EXPECT_EQ(kernel.CallsWith("open").size(), 1u);
   EXPECT_TRUE(kernel.CallsWith("ioctl").empty());
   EXPECT_TRUE(kernel.AllLetGo());
 }
