@@ -129,14 +129,16 @@ std::string PlainName(const std::string& name) {
   return plain;
 }
 
-std::string WorkDirectory() {
-  static std::string directory = [] {
-    char pattern[] = "/tmp/kelvaro-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) Fault();
-    std::atexit([] { rmdir(directory.c_str()); });
-    return std::string(pattern);
+// A plain array: it must outlive the exit handler that removes the directory.
+char workDirectory[] = "/tmp/kelvaro-fuzz-XXXXXX";
+
+void EnterWorkDirectory() {
+  static bool entered = [] {
+    if (mkdtemp(workDirectory) == nullptr || chdir(workDirectory) != 0) Fault();
+    std::atexit([] { rmdir(workDirectory); });
+    return true;
   }();
-  return directory;
+  (void)entered;
 }
 
 bool DirectoryIsEmpty() {
@@ -204,7 +206,7 @@ void CheckCompletedHexRead(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WorkDirectory();
+  EnterWorkDirectory();
   static SignalHandlers fuzzerHandlers;
   FuzzedRun run = Split(std::string_view(reinterpret_cast<const char*>(data), size));
   std::string name;
