@@ -13,10 +13,15 @@ namespace {
 
 volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t noted = 0;
+volatile sig_atomic_t terminalShowsKey = 0;
+volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 int wakePipe[2] = {-1, -1};
 
-void NoteBreak(int) {
+void NoteBreak(int number, siginfo_t* info, void*) {
   int saved = errno;
+  // SI_KERNEL: the terminal sent it for its interrupt key.
+  if (number == SIGINT && info != nullptr && info->si_code == SI_KERNEL && terminalShowsKey)
+    markShown = 1;
   pending = 1;
   noted = 1;
   if (wakePipe[1] >= 0) {
@@ -40,9 +45,9 @@ void InstallBreakHandlers() {
     wakePipe[0] = wakePipe[1] = -1;
   noted = 0;
   struct sigaction action = {};
-  action.sa_handler = NoteBreak;
+  action.sa_sigaction = NoteBreak;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a wait must wake up
+  action.sa_flags = SA_SIGINFO;  // no restart: a wait must wake up
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
@@ -56,19 +61,23 @@ bool BreakNoted() { return noted != 0; }
 
 int BreakWakeDescriptor() { return wakePipe[0]; }
 
+void TerminalShowsBreakKey(bool shows) { terminalShowsKey = shows ? 1 : 0; }
+
 void CheckBreak() {
   if (!pending) return;
+  bool shown = markShown != 0;
   ClearBreak();
   FlushKeyboard();
-  WriteText("^C");
+  if (!shown) WriteText("^C");
   WriteLineEnd();
   FlushConsole();
   Halt(kBreakCode);
 }
 
-void RaiseBreakForTest() { NoteBreak(SIGINT); }
+void RaiseBreakForTest() { NoteBreak(SIGINT, nullptr, nullptr); }
 
 void ClearBreak() {
   pending = 0;
+  markShown = 0;
   DrainWakePipe();
 }

@@ -11,8 +11,11 @@ bool BreakNoted();
 // A descriptor that becomes readable when a break signal came in, so that a
 // keyboard wait wakes up.
 int BreakWakeDescriptor();
-// When a break is pending: empty the keyboard, write "^C" and a line end and
-// halt with code 255.
+// Whether the terminal itself echoes its interrupt key as ^C just now (line
+// mode): the mark is then on the screen before the program notes the break.
+void TerminalShowsBreakKey(bool shows);
+// When a break is pending: empty the keyboard, write "^C" (unless the
+// terminal showed it) and a line end and halt with code 255.
 void CheckBreak();
 // For tests: note a break as the signal handler would.
 void RaiseBreakForTest();

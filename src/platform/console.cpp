@@ -131,6 +131,12 @@ void CloseConsole() {
 }
 
 void ConsoleEchoed(std::string_view typed) {
-  Track(typed);
+  for (unsigned char c : typed) {
+    // The terminal echoes a control character as ^X.
+    if ((c < 0x20 && c != '\t') || c == 0x7F)
+      Track("^X");
+    else
+      TrackCharacter(c);
+  }
   Track("\r\n");
 }

@@ -63,17 +63,31 @@ PosixKeyboard::PosixKeyboard() {
 void PosixKeyboard::Apply(Mode mode) {
   if (!terminal_ || mode == mode_) return;
   termios settings = original_;
+  if (mode != Mode::Original) {
+    // Only Ctrl-C breaks, as on the PC. Ctrl-\ would kill the run with the
+    // terminal left in these modes; Ctrl-Z would stop it in the middle of a
+    // programming pulse, and go on in the modes the shell left.
+    settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+    settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
   if (mode == Mode::Line) {
-    settings.c_lflag |= ICANON | ECHO | ISIG;
-    settings.c_lflag &= ~ECHOCTL;
+    // Control keys echo as ^X: echoed raw, an arrow or Esc would act on the
+    // terminal and move the cursor behind the console's back.
+    settings.c_lflag |= ICANON | ECHO | ECHOCTL | ISIG;
+    // Ctrl-D would end a live keyboard for the rest of the run, and Ctrl-R
+    // would echo rows the console does not know of.
+    settings.c_cc[VEOF] = _POSIX_VDISABLE;
+    settings.c_cc[VREPRINT] = _POSIX_VDISABLE;
   } else if (mode == Mode::Keys) {
     settings.c_lflag &= ~(ICANON | ECHO | ECHOCTL);
     settings.c_lflag |= ISIG;
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
   }
+  if (mode != Mode::Line) TerminalShowsBreakKey(false);
   // TCSANOW: keys typed ahead stay in the terminal's queue.
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  if (mode == Mode::Line) TerminalShowsBreakKey(true);
   mode_ = mode;
 }
 
@@ -106,8 +120,4 @@ void PosixKeyboard::Discard() {
   if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-void PosixKeyboard::Restore() {
-  if (!terminal_ || mode_ == Mode::Original) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &original_);
-  mode_ = Mode::Original;
-}
+void PosixKeyboard::Restore() { Apply(Mode::Original); }

@@ -15,8 +15,7 @@ class PosixScreen : public ScreenDevice {
 };
 
 // The keyboard on standard input. On a terminal it switches between the
-// terminal's line mode and single keys, and never lets the terminal echo its
-// own ^C: the program writes that mark itself.
+// terminal's line mode and single keys; only Ctrl-C is a break key there.
 class PosixKeyboard : public KeyboardDevice {
  public:
   PosixKeyboard();

@@ -353,7 +353,8 @@ TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
   std::string shown = run.output;
   std::erase(shown, '\x03');
   ExpectLastRows(shown, end.above, end.last);
-  // The program writes the mark; the terminal, which would, must not.
+  // One mark: the terminal echoes it for its own key at a line prompt, the
+  // program writes it otherwise.
   EXPECT_EQ(Count(run.output, "^C"), end.code == 255 ? 1u : 0u) << Tail(run.output);
   EXPECT_EQ(ReadWholeFile(out), "old");
 }

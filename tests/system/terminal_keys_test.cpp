@@ -1,0 +1,114 @@
+// Whole runs on a pseudo-terminal: keys that a terminal would act on itself.
+// At the line prompts the terminal echoes what is typed; a control key or a
+// key's escape sequence must show as ^X there and not move the cursor or clear
+// the screen. Ctrl-\, Ctrl-Z and Ctrl-D are keys like any other, as on the PC:
+// only Ctrl-C breaks.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "run_in_pty.h"
+#include "sim_run.h"
+
+namespace {
+
+const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+struct TypedAtEnter {
+  std::string name;
+  std::string keys;  // typed before Enter
+};
+
+const TypedAtEnter kTyped[] = {
+    {"Home", "\x1b[H"},
+    {"ClearSequence", "\x1b[2J"},
+    {"LoneEsc", "\x1b"},
+    // 41 control keys echo in 82 columns: the echo takes two rows.
+    {"ControlKeysOverARow", std::string(41, '\x07')},
+};
+
+class TerminalKeysTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string out = dir.File("out.bin");
+  std::string image = dir.File("image.bin");
+};
+
+void PrintTo(const TypedAtEnter& typed, std::ostream* out) { *out << typed.name; }
+
+class TypedAtEnterTest : public TerminalKeysTest,
+                         public ::testing::WithParamInterface<TypedAtEnter> {};
+
+TEST_P(TypedAtEnterTest, ShowsAsCaretLettersAndTheJobRowStaysWhole) {
+  const TypedAtEnter& typed = GetParam();
+  TerminalRun run = RunInPty(Sim({"--", "1", "0", "L", out, "0", "16"}),
+                             {{kEnterLine, typed.keys + "\r"}});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0);
+  ScreenModel screen;
+  screen.Feed(run.output);
+  EXPECT_EQ(screen.Row(3), "- Stellen Sie die Codierschalter gemäß dem gewünschten Eprom ein.");
+  EXPECT_EQ(screen.Row(7), kEnterLine);
+  std::string expected;  // the echo: a control character as ^ and its letter
+  for (char key : typed.keys) {
+    if (static_cast<unsigned char>(key) < 0x20) expected += {'^', static_cast<char>(key + 0x40)};
+    else expected += key;
+  }
+  int row = 8;
+  for (size_t at = 0; at < expected.size(); at += 80)
+    EXPECT_EQ(screen.Row(row++), expected.substr(at, 80));
+  // The opening text and the numbers written at the progress column on one row.
+  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 15, fertig.");
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedAtEnterTest, ::testing::ValuesIn(kTyped),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(TerminalKeysTest, QuitSuspendAndEndOfFileKeysAreKeysAtEveryPrompt) {
+  WriteWholeFile(image, std::string(8, '\x5a'));
+  // Ctrl-D first on its line: a terminal would take it for the end of input,
+  // and the prompts of the burn would then find no keyboard.
+  TerminalRun run = RunInPty(Sim({"--weak", "3:2", "--weak", "5:2", "--weak", "6:2", "--", "1", "0",
+                                  "B", image}),
+                             {{kEnterLine, "\x04\x1c\x1a\r"},
+                              {"(W)iederholen ?", "\x1c"},
+                              {"(W)iederholen ?", "\x1a"},
+                              {"(W)iederholen ?", "\x04"}},
+                             "", 20000);
+  ASSERT_FALSE(run.timedOut) << "the run was stopped";
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run.output, "(W)iederholen ?"), 3u);
+  ScreenModel screen;
+  screen.Feed(run.output);
+  EXPECT_EQ(screen.Row(8), "^D^\\^Z");
+  EXPECT_EQ(RowWith(screen, ", fertig."), 9);
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+}
+
+// The terminal shows ^C itself for its key in line mode; a SIGINT sent by
+// another program at the same prompt shows the mark the program writes.
+TEST_F(TerminalKeysTest, TheBreakMarkShowsOnceWhoeverSendsTheBreak) {
+  for (bool fromKey : {true, false}) {
+    SCOPED_TRACE(fromKey ? "Ctrl-C" : "kill -INT");
+    std::vector<OperatorStep> steps = {{kEnterLine, "ab"}};
+    steps.push_back(fromKey ? OperatorStep{"ab", "\x03"} : OperatorStep{"ab", "", SIGINT});
+    TerminalRun run = RunInPty(Sim({"--", "1", "0", "L", out, "0", "16"}), steps);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(Count(run.output, "^C"), 1u);
+    std::string shown = run.output;
+    std::erase(shown, '\x03');  // a terminal shows nothing for the byte itself
+    ScreenModel screen;
+    screen.Feed(shown);
+    EXPECT_EQ(screen.Rows().back(), "ab^C");
+    EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  }
+}
+
+}  // namespace
