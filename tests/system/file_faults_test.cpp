@@ -19,12 +19,6 @@
 
 namespace {
 
-std::string Line(const std::string& text) { return text + "\r\n"; }
-
-std::string Record(RecordFormat format, uint16_t address, std::vector<uint8_t> data) {
-  return Line(FormatRecord(format, address, data));
-}
-
 // An Intel data record of any count, longer than the writer makes them.
 std::string LongIntelRecord(uint16_t address, const std::vector<uint8_t>& data) {
   uint8_t sum = static_cast<uint8_t>(data.size() + (address >> 8) + (address & 0xFF));

@@ -18,12 +18,6 @@ std::vector<uint8_t> Bytes(const std::string& cells, size_t from, size_t count) 
                               cells.begin() + static_cast<long>(from + count));
 }
 
-std::string Line(const std::string& text) { return text + "\r\n"; }
-
-std::string Record(RecordFormat format, uint16_t address, std::vector<uint8_t> data) {
-  return Line(FormatRecord(format, address, data));
-}
-
 // The cell numbers that the progress steps wrote at the column, in order.
 std::vector<int> ShownCells(const std::string& output, int column) {
   std::regex step("\x1b\\[\\d+;" + std::to_string(column) + "H(\\d+)");

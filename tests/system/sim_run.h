@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "records/record_format.h"
+#include "records/record_writer.h"
 #include "run_program.h"
 #include "screen_model.h"
 
@@ -30,4 +32,18 @@ inline std::string Pattern(size_t size, unsigned seed = 1) {
     b = static_cast<char>((x >> 16) & 0xFF);
   }
   return bytes;
+}
+
+// A line of a record file as the program writes it, with CR LF.
+inline std::string Line(const std::string& text) { return text + "\r\n"; }
+
+inline std::string Record(RecordFormat format, uint16_t address, std::vector<uint8_t> data) {
+  return Line(FormatRecord(format, address, data));
+}
+
+// How often part stands in text.
+inline size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }

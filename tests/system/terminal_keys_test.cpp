@@ -13,12 +13,6 @@ namespace {
 
 const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 struct TypedAtEnter {
   std::string name;
   std::string keys;  // typed before Enter
