@@ -1,0 +1,301 @@
+#include "emulated_kernel.h"
+
+#include <linux/ioctl.h>
+#include <linux/ppdev.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/program_end.h"
+#include "workbench/options.h"
+
+namespace {
+
+constexpr uint8_t kControlLines = 0x0F;  // Strobe, AutoFeed, Init, Select In
+constexpr uint8_t kInterruptEnable = 0x10;
+constexpr uint8_t kDataInput = 0x20;
+// parport_pc's writable control bits on a bidirectional port without an
+// interrupt line: the interrupt enable stays off.
+constexpr uint8_t kWritableControl = 0xEF;
+constexpr int kDataOffset = 0, kStatusOffset = 1, kControlOffset = 2;
+constexpr uint8_t kUndrivenLines = 0xFF;
+
+uint64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// Sleeps until the moment; EINTR when a signal handler ran first.
+int SleepUntil(uint64_t moment) {
+  for (uint64_t now = MonotonicNanoseconds(); now < moment; now = MonotonicNanoseconds()) {
+    uint64_t left = moment - now;
+    timespec wait{static_cast<time_t>(left / 1000000000u), static_cast<long>(left % 1000000000u)};
+    if (nanosleep(&wait, nullptr) != 0 && errno == EINTR) return EINTR;
+  }
+  return 0;
+}
+
+int SleepUntilSignal() {
+  for (;;) {
+    timespec second{1, 0};
+    if (nanosleep(&second, nullptr) != 0 && errno == EINTR) return EINTR;
+  }
+}
+
+std::unique_ptr<Workbench> BuildWorkbench(const std::vector<std::string>& options) {
+  std::vector<const char*> argv = {"ppdev-emulation"};
+  for (const std::string& option : options) argv.push_back(option.c_str());
+  try {
+    WorkbenchCommandLine line = ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data());
+    if (!line.programArguments.empty() || !line.options.traceFile.empty() || line.options.stats ||
+        line.options.realTime) {
+      std::fputs("ppdev emulation: KELVARO_PPDEV_WORKBENCH takes the workbench's options only;"
+                 " the log stands for --trace\n", stderr);
+      std::_Exit(121);
+    }
+    return std::make_unique<Workbench>(line.options);
+  } catch (const ProgramEnd&) {  // the refusal is on stderr
+    std::_Exit(121);
+  }
+}
+
+const char* RequestName(unsigned long request) {
+  switch (request) {
+    case PPWDATA: return "PPWDATA";
+    case PPRDATA: return "PPRDATA";
+    case PPRSTATUS: return "PPRSTATUS";
+    case PPWCONTROL: return "PPWCONTROL";
+    case PPRCONTROL: return "PPRCONTROL";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
+    : scenario_(scenario),
+      log_(log),
+      bench_(BuildWorkbench(scenario.workbenchOptions)),
+      startNanoseconds_(MonotonicNanoseconds()) {
+  for (int parport = 0; parport < static_cast<int>(ports_.size()); ++parport) {
+    Port& port = ports_[parport];
+    switch (scenario_.kind) {
+      case ScenarioKind::HeldExclusively:
+        port.devices = 1;
+        port.exclusive = true;
+        port.otherHolds = true;
+        break;
+      case ScenarioKind::PrinterDriver:
+        port.devices = 1;  // lp claims only while it prints
+        break;
+      case ScenarioKind::ClaimBlocks:
+      case ScenarioKind::ClaimInterrupted:
+        port.devices = 1;
+        port.otherHolds = true;
+        break;
+      default:
+        break;
+    }
+    // As parport_pc leaves a port it has found.
+    WriteHardware(parport, kDataOffset, 0);
+    WriteHardware(parport, kControlOffset, port.ctr);
+  }
+}
+
+std::optional<std::string> EmulatedKernel::BaseAddrText(int parport) {
+  std::string name = "base-addr parport" + std::to_string(parport);
+  if (scenario_.kind == ScenarioKind::NoEntry || parport < 0 ||
+      parport >= static_cast<int>(ports_.size())) {
+    log_.Line(name, ENOENT);
+    return std::nullopt;
+  }
+  log_.Line(name, 0);
+  unsigned base = Workbench::kPortBases[parport];
+  return std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n";
+}
+
+int EmulatedKernel::OpenDevice(int parport, int device) {
+  int error = 0;
+  if (scenario_.kind == ScenarioKind::NoDevice || scenario_.kind == ScenarioKind::NoEntry ||
+      parport >= static_cast<int>(ports_.size())) {
+    error = ENOENT;  // no device node
+  } else if (scenario_.kind == ScenarioKind::NoPermission) {
+    error = EACCES;
+  }
+  log_.Line("open /dev/parport" + std::to_string(parport), error);
+  if (error == 0) devices_[device] = Device{parport};
+  return error;
+}
+
+void EmulatedKernel::CloseDevice(int device) {
+  auto found = devices_.find(device);
+  if (found == devices_.end()) return;
+  Device& open = found->second;
+  if (open.claimed) Release(open);  // the program forgot
+  if (open.registered) {
+    Port& port = ports_[open.parport];
+    --port.devices;
+    if (open.exclusive) port.exclusive = false;
+  }
+  devices_.erase(found);
+  log_.Line("close", 0);
+}
+
+int EmulatedKernel::Ioctl(int device, unsigned long request, void* argument) {
+  Device& open = devices_.at(device);
+  switch (request) {
+    case PPEXCL: {
+      int error = 0;
+      if (!open.registered) open.exclusive = true;
+      else if (!open.exclusive) error = EINVAL;  // too late: registered shared
+      log_.Line("PPEXCL", error);
+      return error;
+    }
+    case PPCLAIM: {
+      int error = open.claimed ? EINVAL : Register(open);
+      if (error == 0) error = Claim(open);
+      log_.Line("PPCLAIM", error);
+      return error;
+    }
+    case PPRELEASE: {
+      int error = open.claimed ? 0 : EINVAL;
+      if (error == 0) Release(open);
+      log_.Line("PPRELEASE", error);
+      return error;
+    }
+    case PPDATADIR: {
+      int error = 0;
+      int reverse = *static_cast<int*>(argument);
+      if (!open.claimed) error = EINVAL;
+      else FrobControl(open.parport, kDataInput, reverse != 0 ? kDataInput : 0);
+      log_.Line("PPDATADIR", static_cast<uint8_t>(reverse), error);
+      return error;
+    }
+    default:
+      return PortRequest(open, request, argument);
+  }
+}
+
+int EmulatedKernel::PortRequest(Device& device, unsigned long request, void* argument) {
+  const char* name = RequestName(request);
+  if (name == nullptr) {
+    char text[40];
+    std::snprintf(text, sizeof text, "ioctl %#lx (not emulated)", request);
+    log_.Line(text, EINVAL);
+    return EINVAL;
+  }
+  uint8_t& byte = *static_cast<uint8_t*>(argument);
+  int error = 0;
+  if (!device.claimed) error = EINVAL;  // claim the port first
+  else if (++portAccesses_ >= scenario_.number && scenario_.kind == ScenarioKind::IoError)
+    error = EIO;
+  if (error == 0) {
+    Port& port = ports_[device.parport];
+    switch (request) {
+      case PPWDATA:
+        port.data = byte;
+        if ((port.ctr & kDataInput) == 0) WriteHardware(device.parport, kDataOffset, byte);
+        break;
+      case PPRDATA:
+        byte = (port.ctr & kDataInput) != 0 ? kUndrivenLines
+                                             : ReadHardware(device.parport, kDataOffset);
+        break;
+      case PPRSTATUS:
+        byte = ReadHardware(device.parport, kStatusOffset);
+        break;
+      case PPWCONTROL:
+        if (byte & kDataInput) FrobControl(device.parport, kDataInput, kDataInput);
+        FrobControl(device.parport, kControlLines, byte & kControlLines);
+        break;
+      case PPRCONTROL:
+        byte = port.ctr & kControlLines;
+        break;
+    }
+  }
+  log_.Line(name, byte, error);
+  return error;
+}
+
+int EmulatedKernel::Register(Device& device) {
+  if (device.registered) return 0;
+  Port& port = ports_[device.parport];
+  if (port.exclusive) return ENXIO;                        // no more devices allowed
+  if (device.exclusive && port.devices > 0) return ENXIO;  // cannot grant exclusive access
+  ++port.devices;
+  if (device.exclusive) port.exclusive = true;
+  device.registered = true;
+  return 0;
+}
+
+int EmulatedKernel::Claim(Device& device) {
+  Port& port = ports_[device.parport];
+  if (port.otherHolds) {
+    int error = WaitForTheOtherHolder();
+    if (error != 0) return error;
+    port.otherHolds = false;
+  }
+  device.claimed = true;
+  port.ctr = device.savedCtr & kWritableControl;
+  WriteHardware(device.parport, kControlOffset, port.ctr);
+  FrobControl(device.parport, kInterruptEnable, kInterruptEnable);
+  return 0;
+}
+
+int EmulatedKernel::WaitForTheOtherHolder() {
+  switch (scenario_.kind) {
+    case ScenarioKind::ClaimBlocks:
+      if (scenario_.number == 0) return SleepUntilSignal();
+      if (!otherReleasesAt_)
+        otherReleasesAt_ = MonotonicNanoseconds() + scenario_.number * 1000000u;
+      return SleepUntil(*otherReleasesAt_);
+    case ScenarioKind::ClaimInterrupted:
+      if (interrupted_) return 0;  // it let go meanwhile
+      interrupted_ = true;
+      return EINTR;
+    default:
+      return SleepUntilSignal();  // it never lets go
+  }
+}
+
+void EmulatedKernel::Release(Device& device) {
+  device.savedCtr = ports_[device.parport].ctr;
+  device.claimed = false;
+}
+
+void EmulatedKernel::FrobControl(int parport, uint8_t mask, uint8_t value) {
+  Port& port = ports_[parport];
+  bool wasInput = (port.ctr & kDataInput) != 0;
+  port.ctr = static_cast<uint8_t>(((port.ctr & ~mask) ^ value) & kWritableControl);
+  WriteHardware(parport, kControlOffset, port.ctr);
+  // Lines driven again show the latch.
+  if (wasInput && (port.ctr & kDataInput) == 0) WriteHardware(parport, kDataOffset, port.data);
+}
+
+int EmulatedKernel::Ioperm(unsigned long from, unsigned long count, bool on) {
+  int error = 0;
+  if (from + count <= from || from + count > 65536) error = EINVAL;
+  else if (on) error = EPERM;
+  char text[48];
+  std::snprintf(text, sizeof text, "ioperm %04lX %lu %s", from, count, on ? "on" : "off");
+  log_.Line(text, error);
+  return error;
+}
+
+void EmulatedKernel::CatchUpClock() {
+  SimClock& clock = bench_->SimulatedClock();
+  uint64_t now = (MonotonicNanoseconds() - startNanoseconds_) / 1000;
+  if (now > clock.Now()) clock.Advance(now - clock.Now());
+}
+
+void EmulatedKernel::WriteHardware(int parport, int offset, uint8_t value) {
+  CatchUpClock();
+  bench_->Write(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset), value);
+}
+
+uint8_t EmulatedKernel::ReadHardware(int parport, int offset) {
+  CatchUpClock();
+  return bench_->Read(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset));
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "request_log.h"
+#include "scenario.h"
+#include "workbench/workbench.h"
+
+// The kernel's printer-port drivers as a program meets them through
+// /dev/parportN, /proc/sys/dev/parport and ioperm, over the workbench's ports
+// 378h, 278h and 3BCh (parport0 to parport2). It answers as parport_pc and
+// ppdev do:
+// - open registers nothing; the first PPCLAIM registers the device, and
+//   exclusively after PPEXCL. An exclusive registration beside any other
+//   device, and any registration beside an exclusive one, fails with ENXIO.
+// - A claim restores the claimer's own control state (0Ch at the first claim:
+//   the port has no interrupt line), then enables the interrupt, which the
+//   port cannot take; a release saves the state; close releases a claim left.
+// - PPWCONTROL writes the four control lines of the soft copy, and bit 5 in
+//   it turns the data lines to input; PPRCONTROL answers the soft copy's four
+//   lines; PPRSTATUS and PPRDATA read the registers; all of these want the
+//   port claimed (EINVAL).
+// - ioperm is refused (EPERM), as for a user without CAP_SYS_RAWIO: a port
+//   instruction cannot be caught, so direct access is never granted.
+class EmulatedKernel {
+ public:
+  EmulatedKernel(const Scenario& scenario, RequestLog& log);
+
+  // 0, or the error of opening /dev/parport<parport>. The device is the
+  // descriptor the open gives.
+  int OpenDevice(int parport, int device);
+  bool IsDevice(int device) const { return devices_.count(device) != 0; }
+  void CloseDevice(int device);
+  // 0, or the error ppdev's ioctl gives.
+  int Ioctl(int device, unsigned long request, void* argument);
+  // /proc/sys/dev/parport/parport<n>/base-addr, or nothing when it is missing.
+  std::optional<std::string> BaseAddrText(int parport);
+  int Ioperm(unsigned long from, unsigned long count, bool on);
+
+ private:
+  struct Port {
+    uint8_t ctr = 0x0C;        // parport_pc's soft copy of the control register
+    uint8_t data = 0;          // the data register as last written
+    int devices = 0;           // registered devices, other programs' included
+    bool exclusive = false;    // one of them registered exclusively
+    bool otherHolds = false;   // another program has it claimed
+  };
+  struct Device {              // ppdev's state of one open
+    int parport;
+    bool exclusive = false;    // PPEXCL asked
+    bool registered = false;
+    bool claimed = false;
+    uint8_t savedCtr = 0x0C;   // the device's own control state
+  };
+
+  int Register(Device& device);
+  int Claim(Device& device);
+  int WaitForTheOtherHolder();
+  void Release(Device& device);
+  int PortRequest(Device& device, unsigned long request, void* argument);
+  void FrobControl(int parport, uint8_t mask, uint8_t value);
+  void WriteHardware(int parport, int offset, uint8_t value);
+  uint8_t ReadHardware(int parport, int offset);
+  void CatchUpClock();
+
+  Scenario scenario_;
+  RequestLog& log_;
+  std::unique_ptr<Workbench> bench_;
+  uint64_t startNanoseconds_;
+  std::array<Port, 3> ports_;
+  std::map<int, Device> devices_;
+  unsigned long portAccesses_ = 0;
+  std::optional<uint64_t> otherReleasesAt_;  // nanoseconds; for ClaimBlocks
+  bool interrupted_ = false;                  // for ClaimInterrupted
+};

@@ -1,0 +1,236 @@
+// The C library's entry points that reach the printer ports, taken over when
+// this library is preloaded: open of /dev/parportN and of the
+// /proc/sys/dev/parport table, the ppdev ioctls, close, ioperm. Everything
+// else goes on to the C library.
+#undef _FORTIFY_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "emulated_kernel.h"
+
+#define EXPORTED extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+template <typename Function>
+Function Next(const char* name) {
+  static_assert(sizeof(Function) == sizeof(void*));
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+using OpenFunction = int (*)(const char*, int, ...);
+using OpenatFunction = int (*)(int, const char*, int, ...);
+using FopenFunction = FILE* (*)(const char*, const char*);
+using IoctlFunction = int (*)(int, unsigned long, ...);
+using CloseFunction = int (*)(int);
+using IopermFunction = int (*)(unsigned long, unsigned long, int);
+
+struct Emulation {
+  Scenario scenario = ScenarioFromEnvironment();
+  RequestLog log;
+  EmulatedKernel kernel{scenario, OpenLog(scenario, log)};
+
+  static RequestLog& OpenLog(const Scenario& scenario, RequestLog& log) {
+    if (!scenario.logFile.empty()) {
+      static OpenFunction open = Next<OpenFunction>("open");
+      int descriptor = open(scenario.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      if (descriptor < 0) {
+        std::perror(("ppdev emulation: " + scenario.logFile).c_str());
+        std::_Exit(121);
+      }
+      log.Open(descriptor);
+    }
+    return log;
+  }
+};
+
+// Made at the first open of one of its files and kept to the end, so that the
+// last close still finds it.
+Emulation* made = nullptr;
+
+EmulatedKernel& Kernel() {
+  if (made == nullptr) made = new Emulation;
+  return made->kernel;
+}
+
+// A descriptor can be a device only once the emulation is made.
+bool IsDevice(int descriptor) { return made != nullptr && made->kernel.IsDevice(descriptor); }
+
+// The number N of a path "prefix" N "suffix", or nothing.
+std::optional<int> NumberIn(const std::string& path, const std::string& prefix,
+                            const std::string& suffix) {
+  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(digits);
+}
+
+const std::string kDevicePrefix = "/dev/parport";
+const std::string kTablePrefix = "/proc/sys/dev/parport/";
+
+int Failed(int error) {
+  errno = error;
+  return -1;
+}
+
+// A table file as the kernel makes it: a fresh file with the text.
+int OpenTableFile(const std::string& path) {
+  std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/base-addr");
+  std::optional<std::string> text;
+  if (parport) text = Kernel().BaseAddrText(*parport);
+  if (!text) return Failed(ENOENT);  // the emulated table has base-addr files only
+  int descriptor = memfd_create("base-addr", MFD_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (write(descriptor, text->data(), text->size()) != static_cast<ssize_t>(text->size()) ||
+      lseek(descriptor, 0, SEEK_SET) != 0) {
+    Next<CloseFunction>("close")(descriptor);
+    return Failed(EIO);
+  }
+  return descriptor;
+}
+
+int OpenDevice(int parport, int flags) {
+  static OpenFunction open = Next<OpenFunction>("open");
+  // A descriptor of its own, so that nothing else gets its number.
+  int descriptor = open("/dev/null", flags & (O_ACCMODE | O_CLOEXEC | O_NONBLOCK));
+  if (descriptor < 0) return -1;
+  int error = Kernel().OpenDevice(parport, descriptor);
+  if (error != 0) {
+    Next<CloseFunction>("close")(descriptor);
+    return Failed(error);
+  }
+  return descriptor;
+}
+
+// The emulation's answer for the path, or nothing when it is not one of its own.
+std::optional<int> OpenEmulated(const char* path, int flags) {
+  if (path == nullptr) return std::nullopt;
+  std::string name = path;
+  if (std::optional<int> parport = NumberIn(name, kDevicePrefix, "")) return OpenDevice(*parport, flags);
+  if (name.compare(0, kTablePrefix.size(), kTablePrefix) == 0) return OpenTableFile(name);
+  return std::nullopt;
+}
+
+[[noreturn]] void Broken(const char* what) {
+  std::fprintf(stderr, "ppdev emulation: %s\n", what);
+  std::_Exit(121);
+}
+
+template <typename Call>
+auto Guarded(Call call) {
+  try {
+    return call();
+  } catch (const std::exception& failure) {
+    Broken(failure.what());
+  } catch (...) {
+    Broken("the workbench ended the run");
+  }
+}
+
+mode_t ModeArgument(int flags, va_list arguments) {
+  bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+int OpenPath(const char* name, const char* path, int flags, mode_t mode) {
+  if (std::optional<int> emulated = Guarded([&] { return OpenEmulated(path, flags); }))
+    return *emulated;
+  return Next<OpenFunction>(name)(path, flags, mode);
+}
+
+int OpenPathAt(const char* name, int directory, const char* path, int flags, mode_t mode) {
+  if (path != nullptr && path[0] == '/') {
+    if (std::optional<int> emulated = Guarded([&] { return OpenEmulated(path, flags); }))
+      return *emulated;
+  }
+  return Next<OpenatFunction>(name)(directory, path, flags, mode);
+}
+
+FILE* OpenStream(const char* name, const char* path, const char* mode) {
+  std::optional<int> emulated = Guarded([&] { return OpenEmulated(path, O_RDONLY | O_CLOEXEC); });
+  if (!emulated) return Next<FopenFunction>(name)(path, mode);
+  if (*emulated < 0) return nullptr;
+  FILE* stream = fdopen(*emulated, mode);
+  if (stream == nullptr) close(*emulated);
+  return stream;
+}
+
+}  // namespace
+
+EXPORTED int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenPath("open", path, flags, mode);
+}
+
+EXPORTED int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenPath("open64", path, flags, mode);
+}
+
+EXPORTED int __open_2(const char* path, int flags) { return OpenPath("open", path, flags, 0); }
+EXPORTED int __open64_2(const char* path, int flags) { return OpenPath("open64", path, flags, 0); }
+
+EXPORTED int openat(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenPathAt("openat", directory, path, flags, mode);
+}
+
+EXPORTED int openat64(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenPathAt("openat64", directory, path, flags, mode);
+}
+
+EXPORTED FILE* fopen(const char* path, const char* mode) { return OpenStream("fopen", path, mode); }
+EXPORTED FILE* fopen64(const char* path, const char* mode) { return OpenStream("fopen64", path, mode); }
+
+EXPORTED int ioctl(int descriptor, unsigned long request, ...) noexcept {
+  va_list arguments;
+  va_start(arguments, request);
+  void* argument = va_arg(arguments, void*);
+  va_end(arguments);
+  static IoctlFunction next = Next<IoctlFunction>("ioctl");
+  if (!IsDevice(descriptor)) return next(descriptor, request, argument);
+  int error = Guarded([&] { return Kernel().Ioctl(descriptor, request, argument); });
+  return error == 0 ? 0 : Failed(error);
+}
+
+EXPORTED int close(int descriptor) {
+  static CloseFunction next = Next<CloseFunction>("close");
+  if (IsDevice(descriptor)) {
+    Guarded([&] {
+      Kernel().CloseDevice(descriptor);
+      return 0;
+    });
+  }
+  return next(descriptor);
+}
+
+EXPORTED int ioperm(unsigned long from, unsigned long count, int on) noexcept {
+  int error = Guarded([&] { return Kernel().Ioperm(from, count, on != 0); });
+  return error == 0 ? 0 : Failed(error);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the emulated machine has and what else uses its ports, read once from
+// the environment of the program under test:
+//
+//   KELVARO_PPDEV_SCENARIO   one of the names below, "ready" when unset
+//   KELVARO_PPDEV_WORKBENCH  kelvaro-sim options for what hangs on the ports
+//                            (--chip, --type, --slot, --box-port, --no-vpp,
+//                            --pulse, --weak), separated by blanks
+//   KELVARO_PPDEV_LOG        file that gets one line per request, see request_log.h
+enum class ScenarioKind {
+  Ready,             // parport_pc and ppdev loaded, nothing else on the ports
+  NoDevice,          // ppdev not loaded: no /dev/parportN
+  NoPermission,      // /dev/parportN belongs to a group the user is not in
+  NoEntry,           // parport_pc not loaded: no /proc/sys/dev/parport entries
+  HeldExclusively,   // another program registered the port exclusively
+  PrinterDriver,     // lp registered beside, idle
+  ClaimBlocks,       // another program holds the claim for a while ("claim-blocks:MS")
+  ClaimInterrupted,  // as ClaimBlocks, and a signal ends the first wait
+  IoError,           // the port fails from its Nth access on ("io-error:N")
+};
+
+struct Scenario {
+  ScenarioKind kind = ScenarioKind::Ready;
+  // ClaimBlocks: how long the other program keeps the port, 0 for ever.
+  // IoError: the number of the first port access that fails, from 1.
+  unsigned long number = 0;
+  std::vector<std::string> workbenchOptions;
+  std::string logFile;
+};
+
+// Ends the program with a message on stderr when a variable makes no sense.
+Scenario ScenarioFromEnvironment();
