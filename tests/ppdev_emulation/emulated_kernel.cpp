@@ -233,6 +233,7 @@ int EmulatedKernel::Register(Device& device) {
 int EmulatedKernel::Claim(Device& device) {
   Port& port = ports_[device.parport];
   if (port.otherHolds) {
+    log_.Note("PPCLAIM blocks");
     int error = WaitForTheOtherHolder();
     if (error != 0) return error;
     port.otherHolds = false;

@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
-void RequestLog::Line(const std::string& what, int error) {
+void RequestLog::Note(const std::string& line) {
   if (descriptor_ < 0) return;
+  std::string text = line + "\n";
+  [[maybe_unused]] ssize_t written = write(descriptor_, text.data(), text.size());
+}
+
+void RequestLog::Line(const std::string& what, int error) {
   const char* result = error == 0 ? "ok" : strerrorname_np(error);
-  std::string line = what + " " + (result != nullptr ? result : std::to_string(error)) + "\n";
-  [[maybe_unused]] ssize_t written = write(descriptor_, line.data(), line.size());
+  Note(what + " " + (result != nullptr ? result : std::to_string(error)));
 }
 
 void RequestLog::Line(const std::string& what, uint8_t byte, int error) {

@@ -1,0 +1,309 @@
+// Whole runs of the real kelvaro on the emulated kernel printer-port device:
+// the same jobs as on kelvaro-sim, the ways the port cannot be had, and that
+// every end gives the port back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <set>
+#include <sstream>
+
+#include "emulated_port.h"
+#include "run_in_pty.h"
+#include "sim_run.h"
+
+namespace {
+
+const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
+
+// The requests a ppdev port makes for the program's accesses to port 378h in
+// a kelvaro-sim trace: control writes carry the four line bits, a control
+// read is answered from the program's own copy once it has written one, and
+// a status write cannot reach the port.
+std::vector<std::string> PpdevRequestsFor(const std::string& trace) {
+  std::vector<std::string> requests;
+  std::istringstream lines(trace);
+  bool controlWritten = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string time, direction, address, value;
+    words >> time >> direction >> address >> value;
+    bool out = direction == "out";
+    if (address == "0378") requests.push_back((out ? "PPWDATA " : "PPRDATA ") + value);
+    if (address == "0379" && !out) requests.push_back("PPRSTATUS " + value);
+    if (address == "037A" && out) {
+      char lines[3];
+      std::snprintf(lines, sizeof lines, "%02X", std::stoi(value, nullptr, 16) & 0x0F);
+      requests.push_back(std::string("PPWCONTROL ") + lines);
+      controlWritten = true;
+    }
+    if (address == "037A" && !out && !controlWritten) requests.push_back("PPRCONTROL " + value);
+  }
+  return requests;
+}
+
+// The log's requests that reach the port's registers, without their result.
+std::vector<std::string> RegisterRequests(const std::vector<std::string>& log) {
+  const std::set<std::string> registers = {"PPWDATA", "PPRDATA", "PPRSTATUS", "PPWCONTROL",
+                                           "PPRCONTROL"};
+  std::vector<std::string> requests;
+  for (const std::string& line : log) {
+    if (!registers.count(line.substr(0, line.find(' ')))) continue;
+    EXPECT_TRUE(line.ends_with(" ok")) << line;
+    requests.push_back(line.substr(0, line.rfind(' ')));
+  }
+  return requests;
+}
+
+// Whether the lines stand in the log in this order, others between them allowed.
+bool InOrder(const std::vector<std::string>& log, const std::vector<std::string>& lines) {
+  size_t next = 0;
+  for (const std::string& line : log)
+    if (next < lines.size() && line == lines[next]) ++next;
+  return next == lines.size();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Waits (up to 20 s) until the file holds the text.
+void AwaitInFile(const std::string& file, const std::string& text) {
+  for (long long end = NowMs() + 20000; NowMs() < end;) {
+    if (ReadWholeFile(file).find(text) != std::string::npos) return;
+    timespec pause{0, 5000000};
+    nanosleep(&pause, nullptr);
+  }
+  ADD_FAILURE() << "the log never showed " << text;
+}
+
+class EmulatedPpdevTest : public ::testing::Test {
+ protected:
+  TempDir dir;  // first: the names below are made from it
+  std::string chip = dir.File("chip.bin");
+  std::string log = dir.File("log.txt");
+  std::string out = dir.File("out.bin");
+
+  EmulatedPort Port(const std::string& scenario = "", std::vector<std::string> workbench = {}) {
+    workbench.insert(workbench.begin(), {"--chip", chip});
+    return {scenario, workbench, log};
+  }
+};
+
+// The same job on kelvaro-sim and on the real program, each in a directory of
+// its own with the same files.
+struct Job {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string burnFile;  // "" for a read
+  std::string burnBytes;
+};
+
+class SameAsSimTest : public EmulatedPpdevTest, public ::testing::WithParamInterface<Job> {};
+
+TEST_P(SameAsSimTest, GivesTheSameFileChipScreenAndPortAccesses) {
+  const Job& job = GetParam();
+  std::string sim = dir.File("sim"), real = dir.File("real");
+  for (const std::string& place : {sim, real}) {
+    ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+    if (job.burnFile.empty()) {
+      WriteWholeFile(place + "/chip.bin", Pattern(65536, 7));
+    } else {
+      WriteWholeFile(place + "/" + job.burnFile, job.burnBytes);
+    }
+  }
+  std::vector<std::string> simCommand = {"--chip", "chip.bin", "--trace", "trace.txt", "--"};
+  simCommand.insert(simCommand.end(), job.arguments.begin(), job.arguments.end());
+  ProgramRun onSim = RunWithPipes(Sim(simCommand), "\n", {}, sim);
+  ProgramRun onReal = RunWithPipes(
+      RealOnEmulatedPort({"", {"--chip", "chip.bin"}, real + "/log.txt"}, job.arguments), "\n", {},
+      real);
+
+  ASSERT_EQ(onSim.exitCode, 0) << onSim.output << onSim.errors;
+  EXPECT_EQ(onReal.exitCode, 0) << onReal.errors;
+  EXPECT_EQ(onReal.output, onSim.output);
+  EXPECT_EQ(onReal.errors, "");
+  std::string file = job.burnFile.empty() ? job.arguments[3] : "chip.bin";
+  EXPECT_EQ(ReadWholeFile(real + "/" + file), ReadWholeFile(sim + "/" + file)) << file;
+  if (!job.burnFile.empty()) {
+    EXPECT_NE(ReadWholeFile(real + "/chip.bin"), Erased(65536));
+  }
+  std::vector<std::string> requests = LogLines(real + "/log.txt");
+  EXPECT_EQ(Joined(RegisterRequests(requests)),
+            Joined(PpdevRequestsFor(ReadWholeFile(sim + "/trace.txt"))));
+  EXPECT_EQ(DeviceLeftBehind(requests), "");
+}
+
+std::string IntelFile() {
+  std::string bytes = Pattern(48, 3);
+  std::vector<uint8_t> low(bytes.begin(), bytes.begin() + 32), high(bytes.begin() + 32, bytes.end());
+  return Record(Intel, 0x100, low) + Record(Intel, 0x7F0, high) + Line(EndRecord(Intel));
+}
+
+void PrintTo(const Job& job, std::ostream* out) { *out << job.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SameAsSimTest,
+    ::testing::Values(Job{"BinaryRead", {"1", "0", "L", "out.bin", "100", "300"}, "", ""},
+                      Job{"IntelRead", {"1", "0", "L", "out.hex", "$1000", "200", "1"}, "", ""},
+                      Job{"BinaryBurn", {"1", "0", "B", "image.bin", "$20", "1"}, "image.bin",
+                          Pattern(40, 5)},
+                      Job{"IntelBurn", {"1", "0", "B", "IMAGE.HEX", "1"}, "IMAGE.HEX", IntelFile()}),
+    [](const auto& info) { return info.param.name; });
+
+// How a run ends when the port is not to be had, or fails, or is shared.
+struct PortCase {
+  std::string name;
+  std::string scenario;
+  int code;
+  std::string report;         // a row of the screen, "" when the job completes
+  std::string firstError;     // the first line on stderr, "" for none
+  std::vector<std::string> requests;  // in this order in the log
+};
+
+class PortCaseTest : public EmulatedPpdevTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
+  const PortCase& row = GetParam();
+  WriteWholeFile(chip, Pattern(65536));
+  ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port(row.scenario), {"1", "0", "L", out, "0", "64"}),
+                                "\n");
+  std::vector<std::string> requests = LogLines(log);
+  EXPECT_EQ(run.exitCode, row.code) << run.errors;
+  ScreenModel screen = Seen(run);
+  if (row.report.empty()) {
+    EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 63, fertig.");
+    EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, 64));
+  } else {
+    // The first report; a failure in the middle of a job may still give a
+    // second one after it.
+    int row_at = RowWith(screen, row.report.substr(0, 13));
+    EXPECT_EQ(screen.Row(row_at).substr(0, row.report.size()), row.report) << Joined(screen.Rows());
+  }
+  EXPECT_EQ(FirstLine(run.errors), row.firstError);
+  EXPECT_TRUE(InOrder(requests, row.requests)) << Joined(requests);
+  EXPECT_EQ(DeviceLeftBehind(requests), "");
+}
+
+const std::string kBusy = "kelvaro: cannot claim /dev/parport0 (port is busy: another program uses it)";
+const std::vector<std::string> kSharedAfterRefusal = {"open /dev/parport0 ok", "PPEXCL ok",
+                                                      "PPCLAIM ENXIO", "close ok",
+                                                      "open /dev/parport0 ok", "PPCLAIM ok"};
+
+void PrintTo(const PortCase& row, std::ostream* out) { *out << row.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, PortCaseTest,
+    ::testing::Values(
+        PortCase{"NoDevice", "no-device", 2, "Runtime error 002 at",
+                 "kelvaro: cannot open /dev/parport0 (load the ppdev module: modprobe ppdev): "
+                 "No such file or directory",
+                 {"open /dev/parport0 ENOENT", "ioperm 0378 3 on EPERM"}},
+        PortCase{"NoPermission", "no-permission", 13, "Runtime error 013 at",
+                 "kelvaro: cannot open /dev/parport0 (join group lp: usermod -a -G lp USER, then "
+                 "log in again): Permission denied",
+                 {"open /dev/parport0 EACCES"}},
+        PortCase{"NoEntry", "no-entry", 1, "Druckerport nicht vorhanden.", "",
+                 {"base-addr parport0 ENOENT"}},
+        PortCase{"HeldExclusively", "held-exclusively", 6, "Runtime error 006 at",
+                 kBusy + ": No such device or address",
+                 {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
+                  "PPCLAIM ENXIO", "close ok"}},
+        PortCase{"PrinterDriverBeside", "printer-driver", 0, "", "", kSharedAfterRefusal},
+        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "", "",
+                 {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
+                  "PPCLAIM blocks", "PPCLAIM ok"}},
+        PortCase{"ClaimInterruptedOnce", "claim-interrupted", 4, "Runtime error 004 at",
+                 "kelvaro: cannot claim /dev/parport0: Interrupted system call",
+                 {"PPCLAIM blocks", "PPCLAIM EINTR", "close ok"}},
+        PortCase{"IoErrorInTheJob", "io-error:900", 5, "Runtime error 005 at",
+                 "kelvaro: cannot write the printer port /dev/parport0: Input/output error",
+                 {"PPCLAIM ok", "PPWCONTROL 00 EIO", "PPRELEASE ok", "close ok"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EmulatedPpdevTest, AnIoErrorInTheJobKeepsTheCellsReadBeforeIt) {
+  WriteWholeFile(chip, Pattern(65536));
+  ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port("io-error:900"), {"1", "0", "L", out, "0", "64"}),
+                                "\n");
+  ASSERT_EQ(run.exitCode, 5);
+  ScreenModel screen = Seen(run);
+  std::string progress = screen.Row(RowWith(screen, "Lese"));
+  ASSERT_TRUE(progress.starts_with("Lese Speicherzelle ")) << progress;
+  EXPECT_EQ(progress.find("fertig"), std::string::npos);
+  // Every cell shown as read is in the file.
+  std::string cells = ReadWholeFile(out);
+  EXPECT_GT(cells.size(), 0u);
+  EXPECT_EQ(cells, Pattern(65536).substr(0, cells.size()));
+}
+
+// Each end of a run on a terminal: the claim is released, the device closed,
+// the terminal's modes are as before.
+struct End {
+  std::string name;
+  std::vector<std::string> workbench;
+  std::string cells;  // read that many cells from 0; "" burns two zero bytes
+  std::vector<OperatorStep> steps;
+  int code;
+};
+
+class EndTest : public EmulatedPpdevTest, public ::testing::WithParamInterface<End> {};
+
+TEST_P(EndTest, GivesThePortAndTheTerminalBack) {
+  const End& end = GetParam();
+  std::string image = dir.File("image.bin");
+  WriteWholeFile(image, std::string(2, '\0'));
+  std::vector<std::string> arguments = {"1", "0", "B", image, "0", "1"};
+  if (!end.cells.empty()) arguments = {"1", "0", "L", out, "0", end.cells};
+  TerminalRun run = RunInPty(RealOnEmulatedPort(Port("", end.workbench), arguments), end.steps);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, end.code);
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  std::vector<std::string> requests = LogLines(log);
+  EXPECT_TRUE(InOrder(requests, {"PPCLAIM ok", "PPRELEASE ok", "close ok"})) << Joined(requests);
+  EXPECT_EQ(DeviceLeftBehind(requests), "");
+}
+
+void PrintTo(const End& end, std::ostream* out) { *out << end.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndTest,
+    ::testing::Values(
+        End{"Completed", {}, "16", {{kEnterLine, "\r"}}, 0},
+        End{"Esc", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x1b"}}, 0},
+        End{"AAtTheBurnErrorPrompt", {"--no-vpp"}, "", {{kEnterLine, "\r"}, {"(W)iederholen ?", "a"}},
+            0},
+        End{"CtrlC", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x03"}}, 255},
+        End{"Sigterm", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGTERM}}, 255}),
+    [](const auto& info) { return info.param.name; });
+
+// A claim that waits for another program ends by a break: the program gives
+// the device back and the terminal its modes.
+TEST_F(EmulatedPpdevTest, ABreakEndsAClaimThatWaits) {
+  for (int signal : {0, SIGTERM}) {
+    std::remove(log.c_str());
+    // The screen shows nothing yet: the console writes it out at the first prompt.
+    OperatorStep awaitClaim{"", signal == 0 ? "\x03" : "", signal,
+                            [&] { AwaitInFile(log, "PPCLAIM blocks"); }};
+    TerminalRun run = RunInPty(RealOnEmulatedPort(Port("claim-blocks:0"), {"1", "0", "L", out, "0", "16"}),
+                               {awaitClaim});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+    std::vector<std::string> requests = LogLines(log);
+    EXPECT_TRUE(InOrder(requests, {"PPCLAIM blocks", "PPCLAIM EINTR", "close ok"})) << Joined(requests);
+    EXPECT_EQ(DeviceLeftBehind(requests), "");
+  }
+}
+
+}  // namespace
