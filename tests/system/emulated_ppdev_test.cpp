@@ -255,6 +255,7 @@ struct End {
   std::string cells;  // read that many cells from 0; "" burns two zero bytes
   std::vector<OperatorStep> steps;
   int code;
+  std::string shown;  // what the screen shows of the end
 };
 
 class EndTest : public EmulatedPpdevTest, public ::testing::WithParamInterface<End> {};
@@ -268,6 +269,7 @@ TEST_P(EndTest, GivesThePortAndTheTerminalBack) {
   TerminalRun run = RunInPty(RealOnEmulatedPort(Port("", end.workbench), arguments), end.steps);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, end.code);
+  EXPECT_NE(run.output.find(end.shown), std::string::npos) << run.output;
   EXPECT_EQ(ModeDifferences(run.before, run.after), "");
   std::vector<std::string> requests = LogLines(log);
   EXPECT_TRUE(InOrder(requests, {"PPCLAIM ok", "PPRELEASE ok", "close ok"})) << Joined(requests);
@@ -279,12 +281,14 @@ void PrintTo(const End& end, std::ostream* out) { *out << end.name; }
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndTest,
     ::testing::Values(
-        End{"Completed", {}, "16", {{kEnterLine, "\r"}}, 0},
-        End{"Esc", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x1b"}}, 0},
+        End{"Completed", {}, "16", {{kEnterLine, "\r"}}, 0, "15, fertig."},
+        End{"Esc", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x1b"}}, 0,
+            ", abgebrochen"},
         End{"AAtTheBurnErrorPrompt", {"--no-vpp"}, "", {{kEnterLine, "\r"}, {"(W)iederholen ?", "a"}},
-            0},
-        End{"CtrlC", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x03"}}, 255},
-        End{"Sigterm", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGTERM}}, 255}),
+            0, "(W)iederholen ?"},
+        End{"CtrlC", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x03"}}, 255, "^C"},
+        End{"Sigterm", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGTERM}}, 255,
+            "^C"}),
     [](const auto& info) { return info.param.name; });
 
 // A claim that waits for another program ends by a break: the program gives
