@@ -18,7 +18,8 @@ std::string Indexed(const char* name, int bit) { return std::string(name) + "[" 
 std::vector<VcdSignal> Signals() {
   std::vector<VcdSignal> signals;
   for (int bit = 0; bit < kDataLines; ++bit) signals.push_back({"connector", Indexed("data", bit)});
-  for (const char* name : {"Strobe", "AutoFeed", "Init", "SelectIn", "Ack", "Busy", "PaperEnd", "Select", "Error"})
+  for (const char* name :
+       {"Strobe", "AutoFeed", "Init", "SelectIn", "Ack", "Busy", "PaperEnd", "Select", "Error"})
     signals.push_back({"connector", name});
   for (int bit = 0; bit < kRegisterLines; ++bit) signals.push_back({"box", Indexed("register", bit)});
   for (int bit = 0; bit < kSlotLines; ++bit) signals.push_back({"box", Indexed("slot", bit)});
@@ -45,9 +46,9 @@ class LevelPacker {
 uint64_t Levels(const BoxPins& pins) {
   LevelPacker packer;
   packer.Bits(pins.outputs.data, kDataLines);
-  for (bool line : {pins.outputs.strobe, pins.outputs.autoFeed, pins.outputs.init, pins.outputs.selectIn,
-                    pins.inputs.ack, pins.inputs.busy, pins.inputs.paperEnd, pins.inputs.select,
-                    pins.inputs.error})
+  for (bool line :
+       {pins.outputs.strobe, pins.outputs.autoFeed, pins.outputs.init, pins.outputs.selectIn, pins.inputs.ack,
+        pins.inputs.busy, pins.inputs.paperEnd, pins.inputs.select, pins.inputs.error})
     packer.Line(line);
   packer.Bits(pins.latchedRegister, kRegisterLines);
   packer.Bits(pins.latchedRegister >> kRegisterLines / 2, kSlotLines);

@@ -35,6 +35,8 @@ TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
            ": 2049 bytes, more than the 2716's 2048 cells\n"},
       {{"--trace", dir.File("no/t")},
        "kelvaro-sim: --trace " + dir.File("no/t") + ": No such file or directory\n"},
+      {{"--vcd", dir.File("no/v")},
+       "kelvaro-sim: --vcd " + dir.File("no/v") + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     Words arguments = c.options;
