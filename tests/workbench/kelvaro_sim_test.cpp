@@ -49,6 +49,23 @@ TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
   }
 }
 
+TEST(KelvaroSim, ATraceOrPinDumpThatCannotBeWrittenIsToldAndLeavesTheExitCodeAlone) {
+  const struct {
+    const char* option;
+    std::string line;
+  } cases[] = {
+      {"--trace", "kelvaro-sim: --trace /dev/full: the trace is incomplete\n"},
+      {"--vcd", "kelvaro-sim: --vcd /dev/full: the dump is incomplete\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ProgramRun run = RunWithPipes(Sim({c.option, "/dev/full", "1", "0", "L", dir.File("a.bin"), "0", "4"}), "\n");
+    EXPECT_EQ(run.exitCode, 0) << c.option;
+    EXPECT_EQ(run.errors, c.line);
+    EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
+  }
+}
+
 TEST(KelvaroSim, BurnsIntoTheChipFileAndReadsItBack) {
   TempDir dir;
   std::string image;
