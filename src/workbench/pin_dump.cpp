@@ -8,52 +8,60 @@
 
 namespace {
 
-constexpr int kDataLines = 8;
-constexpr int kRegisterLines = 8;
-constexpr int kSlotLines = 4;
+bool Bit(unsigned value, int bit) { return ((value >> bit) & 1) != 0; }
 
-std::string Indexed(const char* name, int bit) { return std::string(name) + "[" + std::to_string(bit) + "]"; }
+using Level = bool (*)(const BoxPins& pins, int bit);
 
-// The signals in the order Levels packs them.
+// One wire of the dump and how its level comes from the pins.
+struct Wire {
+  const char* scope;
+  std::string name;
+  Level level;
+  int bit = 0;
+};
+
+std::vector<Wire> MakeWires() {
+  std::vector<Wire> wires;
+  auto bus = [&wires](const char* scope, const char* name, int lines, Level level) {
+    for (int bit = 0; bit < lines; ++bit)
+      wires.push_back({scope, std::string(name) + "[" + std::to_string(bit) + "]", level, bit});
+  };
+  auto line = [&wires](const char* scope, const char* name, Level level) {
+    wires.push_back({scope, name, level});
+  };
+  bus("connector", "data", 8, [](const BoxPins& p, int bit) { return Bit(p.outputs.data, bit); });
+  line("connector", "Strobe", [](const BoxPins& p, int) { return p.outputs.strobe; });
+  line("connector", "AutoFeed", [](const BoxPins& p, int) { return p.outputs.autoFeed; });
+  line("connector", "Init", [](const BoxPins& p, int) { return p.outputs.init; });
+  line("connector", "SelectIn", [](const BoxPins& p, int) { return p.outputs.selectIn; });
+  line("connector", "Ack", [](const BoxPins& p, int) { return p.inputs.ack; });
+  line("connector", "Busy", [](const BoxPins& p, int) { return p.inputs.busy; });
+  line("connector", "PaperEnd", [](const BoxPins& p, int) { return p.inputs.paperEnd; });
+  line("connector", "Select", [](const BoxPins& p, int) { return p.inputs.select; });
+  line("connector", "Error", [](const BoxPins& p, int) { return p.inputs.error; });
+  bus("box", "register", 8, [](const BoxPins& p, int bit) { return Bit(p.latchedRegister, bit); });
+  bus("box", "slot", 4, [](const BoxPins& p, int bit) { return Bit(p.selectedSlot, bit); });
+  line("box", "pulse", [](const BoxPins& p, int) { return p.pulse; });
+  return wires;
+}
+
+const std::vector<Wire>& Wires() {
+  static const std::vector<Wire> wires = MakeWires();
+  return wires;
+}
+
 std::vector<VcdSignal> Signals() {
   std::vector<VcdSignal> signals;
-  for (int bit = 0; bit < kDataLines; ++bit) signals.push_back({"connector", Indexed("data", bit)});
-  for (const char* name :
-       {"Strobe", "AutoFeed", "Init", "SelectIn", "Ack", "Busy", "PaperEnd", "Select", "Error"})
-    signals.push_back({"connector", name});
-  for (int bit = 0; bit < kRegisterLines; ++bit) signals.push_back({"box", Indexed("register", bit)});
-  for (int bit = 0; bit < kSlotLines; ++bit) signals.push_back({"box", Indexed("slot", bit)});
-  signals.push_back({"box", "pulse"});
+  for (const Wire& wire : Wires()) signals.push_back({wire.scope, wire.name});
   return signals;
 }
 
-class LevelPacker {
- public:
-  void Bits(unsigned value, int count) {
-    for (int bit = 0; bit < count; ++bit) Line(((value >> bit) & 1) != 0);
-  }
-  void Line(bool high) {
-    if (high) levels_ |= uint64_t{1} << next_;
-    ++next_;
-  }
-  uint64_t Levels() const { return levels_; }
-
- private:
-  uint64_t levels_ = 0;
-  int next_ = 0;
-};
-
 uint64_t Levels(const BoxPins& pins) {
-  LevelPacker packer;
-  packer.Bits(pins.outputs.data, kDataLines);
-  for (bool line :
-       {pins.outputs.strobe, pins.outputs.autoFeed, pins.outputs.init, pins.outputs.selectIn, pins.inputs.ack,
-        pins.inputs.busy, pins.inputs.paperEnd, pins.inputs.select, pins.inputs.error})
-    packer.Line(line);
-  packer.Bits(pins.latchedRegister, kRegisterLines);
-  packer.Bits(pins.latchedRegister >> kRegisterLines / 2, kSlotLines);
-  packer.Line(pins.pulse);
-  return packer.Levels();
+  uint64_t levels = 0;
+  const std::vector<Wire>& wires = Wires();
+  for (size_t signal = 0; signal < wires.size(); ++signal)
+    if (wires[signal].level(pins, wires[signal].bit)) levels |= uint64_t{1} << signal;
+  return levels;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ struct BoxPins {
   PortOutputPins outputs;
   PortInputPins inputs;  // as the box drives them
   uint8_t latchedRegister = 0;
+  uint8_t selectedSlot = 0;
   bool pulse = false;  // the card's programming pulse
 };
 
@@ -19,7 +20,7 @@ struct BoxPins {
 // in two scopes. "connector": data[0] to data[7] (pins 2 to 9), Strobe,
 // AutoFeed, Init, SelectIn, Ack, Busy, PaperEnd, Select, Error, each as its
 // pin's level. "box": register[0] to register[7] (the latched register
-// number), slot[0] to slot[3] (its high half, the selected slot) and pulse.
+// number), slot[0] to slot[3] (the slot it selects) and pulse.
 class PinDump {
  public:
   PinDump() = default;

@@ -28,7 +28,8 @@ Workbench::Workbench(const WorkbenchOptions& options)
 }
 
 BoxPins Workbench::PinsOfBox() {
-  return BoxPins{ports_[boxPort_].Outputs(), box_.Inputs(), box_.LatchedRegister(), card_.Pulsing()};
+  return BoxPins{ports_[boxPort_].Outputs(), box_.Inputs(), box_.LatchedRegister(), box_.SelectedSlot(),
+                 card_.Pulsing()};
 }
 
 size_t Workbench::PortAt(uint16_t address) {
