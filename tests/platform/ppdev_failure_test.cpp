@@ -112,13 +112,12 @@ TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) 
   EXPECT_EQ(kernel.CallsWith("close"), std::vector<std::string>{"close 3"});
 }
 
-TEST_F(PpdevFailureTest, ABreakWhileTheClaimWaitsEndsWithTheBreakCode) {
+TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpensNothing) {
   FakeKernel kernel;
-  kernel.ioctlErrors[PpdevRequest::Claim] = EINTR;
   RaiseBreakForTest();
   RunEnd end = EndOfAttach(kernel);
   EXPECT_EQ(end.code, kBreakCode);
-  EXPECT_TRUE(kernel.AllLetGo());
+  EXPECT_TRUE(kernel.CallsWith("open").empty());
 }
 
 TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
