@@ -279,9 +279,13 @@ int FakeKernel::GetCapabilities(CapabilitySets& sets) {
 // capset's rules: the permitted set cannot grow, the effective one stays
 // within it.
 int FakeKernel::SetCapabilities(const CapabilitySets& sets) {
-  std::string call = "capset effective " + Hex(static_cast<unsigned>(sets.effective), 1) +
-                     " permitted " + Hex(static_cast<unsigned>(sets.permitted), 1) +
-                     " inheritable " + Hex(static_cast<unsigned>(sets.inheritable), 1);
+  auto hex = [](uint64_t bits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llXh", static_cast<unsigned long long>(bits));
+    return std::string(text);
+  };
+  std::string call = "capset effective " + hex(sets.effective) + " permitted " +
+                     hex(sets.permitted) + " inheritable " + hex(sets.inheritable);
   if (capsetError != 0) return Answer(call, capsetError);
   bool grows = (sets.permitted & ~capabilities.permitted) != 0;
   bool beyond = (sets.effective & ~sets.permitted) != 0;
