@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -37,19 +36,27 @@ unsigned long RequestCode(PpdevRequest request) {
 
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
-// The alarm only has to end a blocking call; without a handler it would end
-// the process.
-void NoteAlarm(int) {}
+// The claim's wake-up has a signal of its own: SIGALRM and the like are a
+// user's signals, which end the run. Its handler only has to end a blocking
+// call; without one the signal would end the process.
+void NoteWake(int) {}
 
-void CatchAlarm() {
-  static bool installed = false;
-  if (installed) return;
-  struct sigaction action = {};
-  action.sa_handler = NoteAlarm;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: the call must return EINTR
-  sigaction(SIGALRM, &action, nullptr);
-  installed = true;
+// A process-wide one-shot timer; none when it cannot be set up, and then
+// the claim only waits without a word.
+timer_t* WakeTimer() {
+  static timer_t timer{};
+  static bool ready = [] {
+    struct sigaction action = {};
+    action.sa_handler = NoteWake;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the call must return EINTR
+    if (sigaction(SIGRTMIN, &action, nullptr) != 0) return false;
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGRTMIN;
+    return timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+  }();
+  return ready ? &timer : nullptr;
 }
 
 // Capability bits 0 to 31 are in the first word, 32 to 63 in the second.
@@ -127,13 +134,12 @@ class RunningKernel : public KernelPorts {
   }
 
   void InterruptAfter(uint64_t nanoseconds) override {
-    CatchAlarm();
-    itimerval timer = {};  // no interval: once
-    timer.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
-    timer.it_value.tv_usec = static_cast<suseconds_t>(nanoseconds % 1000000000u / 1000u);
-    if (nanoseconds != 0 && timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0)
-      timer.it_value.tv_usec = 1;
-    setitimer(ITIMER_REAL, &timer, nullptr);
+    timer_t* timer = WakeTimer();
+    if (timer == nullptr) return;
+    itimerspec once = {};  // no interval
+    once.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
+    once.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
+    timer_settime(*timer, 0, &once, nullptr);
   }
 
   int GetCapabilities(CapabilitySets& sets) override {

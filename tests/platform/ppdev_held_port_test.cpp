@@ -70,7 +70,7 @@ TEST_F(HeldPortTest, TheScreenIsOutWhileTheClaimWaitsAndAfterASecondStderrSaysWh
                                 "ioctl 3 PPCLAIM = ENXIO",
                                 "close 3",
                                 "open /dev/parport0 = 4",
-                                "SIGALRM",
+                                "wake-up",
                                 "ioctl 4 PPCLAIM = EINTR",
                                 "close 4",
                                 "open /dev/parport0 = 5",

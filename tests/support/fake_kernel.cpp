@@ -178,7 +178,7 @@ int FakeKernel::WaitForThePort() {
   if (alarm <= signalAt) {
     now = alarm;
     alarmAt = 0;
-    calls.push_back("SIGALRM");
+    calls.push_back("wake-up");
     return EINTR;
   }
   now = signalAt;
