@@ -71,8 +71,8 @@ struct OptionRule {
   std::function<void(WorkbenchOptions&, std::string_view)> apply;
 };
 
-const std::array<OptionRule, 10>& Rules() {
-  static const std::array<OptionRule, 10> rules = {{
+const std::array<OptionRule, 11>& Rules() {
+  static const std::array<OptionRule, 11> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
@@ -107,6 +107,11 @@ const std::array<OptionRule, 10>& Rules() {
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--trace needs a file name");
          options.traceFile = value;
+       }},
+      {"--vcd", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         if (value.empty()) RefuseRun("--vcd needs a file name");
+         options.vcdFile = value;
        }},
       {"--stats", false, [](WorkbenchOptions& options, std::string_view) { options.stats = true; }},
       {"--real-time", false, [](WorkbenchOptions& options, std::string_view) { options.realTime = true; }},
