@@ -105,26 +105,37 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
   }
 }
 
+bool EmulatedKernel::HasPort(int parport) const {
+  return scenario_.kind != ScenarioKind::NoEntry && parport >= 0 &&
+         parport < static_cast<int>(ports_.size());
+}
+
 std::optional<std::string> EmulatedKernel::BaseAddrText(int parport) {
   std::string name = "base-addr parport" + std::to_string(parport);
-  if (scenario_.kind == ScenarioKind::NoEntry || parport < 0 ||
-      parport >= static_cast<int>(ports_.size())) {
+  if (!HasPort(parport)) {
     log_.Line(name, ENOENT);
     return std::nullopt;
   }
   log_.Line(name, 0);
+  // A port that the kernel reaches by other means than I/O ports (a USB
+  // adapter, say) shows base 0.
+  if (scenario_.kind == ScenarioKind::NoAddress && parport == 0) return "0\t0\n";
   unsigned base = Workbench::kPortBases[parport];
   return std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n";
 }
 
+int EmulatedKernel::DeviceNodeError(int parport) const {
+  return HasPort(parport) && scenario_.kind != ScenarioKind::NoDevice ? 0 : ENOENT;
+}
+
+int EmulatedKernel::TableDirectoryError(std::optional<int> parport) const {
+  if (scenario_.kind == ScenarioKind::NoEntry) return ENOENT;
+  return !parport || HasPort(*parport) ? 0 : ENOENT;
+}
+
 int EmulatedKernel::OpenDevice(int parport, int device) {
-  int error = 0;
-  if (scenario_.kind == ScenarioKind::NoDevice || scenario_.kind == ScenarioKind::NoEntry ||
-      parport >= static_cast<int>(ports_.size())) {
-    error = ENOENT;  // no device node
-  } else if (scenario_.kind == ScenarioKind::NoPermission) {
-    error = EACCES;
-  }
+  int error = DeviceNodeError(parport);
+  if (error == 0 && scenario_.kind == ScenarioKind::NoPermission) error = EACCES;
   log_.Line("open /dev/parport" + std::to_string(parport), error);
   if (error == 0) devices_[device] = Device{parport};
   return error;

@@ -39,9 +39,14 @@ class EmulatedKernel {
   int Ioctl(int device, unsigned long request, void* argument);
   // /proc/sys/dev/parport/parport<n>/base-addr, or nothing when it is missing.
   std::optional<std::string> BaseAddrText(int parport);
+  // 0 when the node /dev/parport<n> exists, else ENOENT.
+  int DeviceNodeError(int parport) const;
+  // 0 when /proc/sys/dev/parport (no parport) or its parport<n> exists.
+  int TableDirectoryError(std::optional<int> parport) const;
   int Ioperm(unsigned long from, unsigned long count, bool on);
 
  private:
+  bool HasPort(int parport) const;
   struct Port {
     uint8_t ctr = 0x0C;        // parport_pc's soft copy of the control register
     uint8_t data = 0;          // the data register as last written

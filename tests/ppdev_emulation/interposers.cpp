@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +34,8 @@ using OpenatFunction = int (*)(int, const char*, int, ...);
 using FopenFunction = FILE* (*)(const char*, const char*);
 using IoctlFunction = int (*)(int, unsigned long, ...);
 using CloseFunction = int (*)(int);
-using IopermFunction = int (*)(unsigned long, unsigned long, int);
+using StatFunction = int (*)(const char*, struct stat*);
+using Stat64Function = int (*)(const char*, struct stat64*);
 
 struct Emulation {
   Scenario scenario = ScenarioFromEnvironment();
@@ -122,6 +124,45 @@ std::optional<int> OpenEmulated(const char* path, int flags) {
   if (std::optional<int> parport = NumberIn(name, kDevicePrefix, "")) return OpenDevice(*parport, flags);
   if (name.compare(0, kTablePrefix.size(), kTablePrefix) == 0) return OpenTableFile(name);
   return std::nullopt;
+}
+
+// What stat shows of the emulation's files: 0 or -1, the type in the mode;
+// nothing for a path not its own.
+std::optional<int> StatEmulated(const char* path, mode_t& mode) {
+  if (path == nullptr) return std::nullopt;
+  std::string name = path;
+  std::string portPrefix = kTablePrefix + "parport";
+  int error = 0;
+  if (std::optional<int> parport = NumberIn(name, kDevicePrefix, "")) {
+    error = Kernel().DeviceNodeError(*parport);
+    mode = S_IFCHR | 0660;
+  } else if (name + "/" == kTablePrefix || name == kTablePrefix) {
+    error = Kernel().TableDirectoryError(std::nullopt);
+    mode = S_IFDIR | 0555;
+  } else if (std::optional<int> directory = NumberIn(name, portPrefix, "")) {
+    error = Kernel().TableDirectoryError(directory);
+    mode = S_IFDIR | 0555;
+  } else if (std::optional<int> file = NumberIn(name, portPrefix, "/base-addr")) {
+    error = Kernel().TableDirectoryError(file);
+    mode = S_IFREG | 0444;
+  } else if (name.compare(0, kTablePrefix.size(), kTablePrefix) == 0) {
+    error = ENOENT;
+  } else {
+    return std::nullopt;
+  }
+  return error == 0 ? 0 : Failed(error);
+}
+
+template <typename Status>
+std::optional<int> StatInto(const char* path, Status* status) {
+  mode_t mode = 0;
+  std::optional<int> result = Guarded([&] { return StatEmulated(path, mode); });
+  if (result && *result == 0) {
+    *status = Status{};
+    status->st_mode = mode;
+    status->st_nlink = 1;
+  }
+  return result;
 }
 
 [[noreturn]] void Broken(const char* what) {
@@ -228,6 +269,16 @@ EXPORTED int close(int descriptor) {
     });
   }
   return next(descriptor);
+}
+
+EXPORTED int stat(const char* path, struct stat* status) noexcept {
+  if (std::optional<int> emulated = StatInto(path, status)) return *emulated;
+  return Next<StatFunction>("stat")(path, status);
+}
+
+EXPORTED int stat64(const char* path, struct stat64* status) noexcept {
+  if (std::optional<int> emulated = StatInto(path, status)) return *emulated;
+  return Next<Stat64Function>("stat64")(path, status);
 }
 
 EXPORTED int ioperm(unsigned long from, unsigned long count, int on) noexcept {

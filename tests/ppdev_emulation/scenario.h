@@ -15,6 +15,7 @@ enum class ScenarioKind {
   NoDevice,          // ppdev not loaded: no /dev/parportN
   NoPermission,      // /dev/parportN belongs to a group the user is not in
   NoEntry,           // parport_pc not loaded: no /proc/sys/dev/parport entries
+  NoAddress,         // parport0 has no I/O address (base-addr 0), ppdev reaches it
   HeldExclusively,   // another program registered the port exclusively
   PrinterDriver,     // lp registered beside, idle
   ClaimBlocks,       // another program holds the claim for a while ("claim-blocks:MS")

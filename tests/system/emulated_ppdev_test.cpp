@@ -196,7 +196,6 @@ TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
   EXPECT_EQ(DeviceLeftBehind(requests), "");
 }
 
-const std::string kBusy = "kelvaro: cannot claim /dev/parport0 (port is busy: another program uses it)";
 const std::vector<std::string> kSharedAfterRefusal = {"open /dev/parport0 ok", "PPEXCL ok",
                                                       "PPCLAIM ENXIO", "close ok",
                                                       "open /dev/parport0 ok", "PPCLAIM ok"};
@@ -214,19 +213,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "kelvaro: cannot open /dev/parport0 (join group lp: usermod -a -G lp USER, then "
                  "log in again): Permission denied",
                  {"open /dev/parport0 EACCES"}},
-        PortCase{"NoEntry", "no-entry", 1, "Druckerport nicht vorhanden.", "",
+        PortCase{"NoEntry", "no-entry", 1, "Druckerport nicht vorhanden.",
+                 "kelvaro: no printer port 1: /proc/sys/dev/parport is missing (No such file or "
+                 "directory): the kernel's parport driver is not loaded; modprobe parport_pc loads "
+                 "the driver",
                  {"base-addr parport0 ENOENT"}},
+        PortCase{"NoAddressThroughPpdev", "no-address", 0, "", "",
+                 {"base-addr parport0 ok", "open /dev/parport0 ok", "PPCLAIM ok"}},
         PortCase{"HeldExclusively", "held-exclusively", 6, "Runtime error 006 at",
-                 kBusy + ": No such device or address",
+                 "kelvaro: cannot claim /dev/parport0 (another program holds it for itself: end "
+                 "that program): No such device or address",
                  {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
                   "PPCLAIM ENXIO", "close ok"}},
         PortCase{"PrinterDriverBeside", "printer-driver", 0, "", "", kSharedAfterRefusal},
-        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "", "",
+        // The program's own wake-up after a second interrupts the wait once.
+        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "",
+                 "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go "
+                 "(Ctrl-C ends the wait)",
                  {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
-                  "PPCLAIM blocks", "PPCLAIM ok"}},
-        PortCase{"ClaimInterruptedOnce", "claim-interrupted", 4, "Runtime error 004 at",
-                 "kelvaro: cannot claim /dev/parport0: Interrupted system call",
-                 {"PPCLAIM blocks", "PPCLAIM EINTR", "close ok"}},
+                  "PPCLAIM blocks", "PPCLAIM EINTR", "PPCLAIM blocks", "PPCLAIM ok"}},
+        PortCase{"ClaimInterruptedOnce", "claim-interrupted", 0, "", "",
+                 {"PPCLAIM blocks", "PPCLAIM EINTR", "PPCLAIM ok"}},
         PortCase{"IoErrorInTheJob", "io-error:900", 5, "Runtime error 005 at",
                  "kelvaro: cannot write the printer port /dev/parport0: Input/output error",
                  {"PPCLAIM ok", "PPWCONTROL 00 EIO", "PPRELEASE ok", "close ok"}}),
