@@ -219,16 +219,7 @@ EXPORTED int open(const char* path, int flags, ...) {
   return OpenPath("open", path, flags, mode);
 }
 
-EXPORTED int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  return OpenPath("open64", path, flags, mode);
-}
-
 EXPORTED int __open_2(const char* path, int flags) { return OpenPath("open", path, flags, 0); }
-EXPORTED int __open64_2(const char* path, int flags) { return OpenPath("open64", path, flags, 0); }
 
 EXPORTED int openat(int directory, const char* path, int flags, ...) {
   va_list arguments;
@@ -238,16 +229,15 @@ EXPORTED int openat(int directory, const char* path, int flags, ...) {
   return OpenPathAt("openat", directory, path, flags, mode);
 }
 
-EXPORTED int openat64(int directory, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  return OpenPathAt("openat64", directory, path, flags, mode);
-}
-
 EXPORTED FILE* fopen(const char* path, const char* mode) { return OpenStream("fopen", path, mode); }
-EXPORTED FILE* fopen64(const char* path, const char* mode) { return OpenStream("fopen64", path, mode); }
+
+// With 64-bit file offsets throughout, the C library's "64" names are the
+// same calls.
+static_assert(sizeof(off_t) == 8);
+EXPORTED int open64(const char*, int, ...) __attribute__((alias("open")));
+EXPORTED int __open64_2(const char*, int) __attribute__((alias("__open_2")));
+EXPORTED int openat64(int, const char*, int, ...) __attribute__((alias("openat")));
+EXPORTED FILE* fopen64(const char*, const char*) __attribute__((alias("fopen")));
 
 EXPORTED int ioctl(int descriptor, unsigned long request, ...) noexcept {
   va_list arguments;
