@@ -44,6 +44,8 @@ class EmulatedKernel {
   // 0 when /proc/sys/dev/parport (no parport) or its parport<n> exists.
   int TableDirectoryError(std::optional<int> parport) const;
   int Ioperm(unsigned long from, unsigned long count, bool on);
+  // The control register as the port holds it.
+  uint8_t ControlRegister(int parport) { return ReadHardware(parport, 2); }
 
  private:
   bool HasPort(int parport) const;

@@ -1,0 +1,136 @@
+// The emulated kernel's answers, each as parport_pc and ppdev give it.
+#include <gtest/gtest.h>
+#include <linux/ioctl.h>
+#include <linux/ppdev.h>
+
+#include <cerrno>
+
+#include "ppdev_emulation/emulated_kernel.h"
+
+namespace {
+
+constexpr int kFirst = 10, kSecond = 11;  // the opens' descriptors
+
+class EmulatedKernelTest : public ::testing::Test {
+ protected:
+  RequestLog log;  // without a file
+  // The box hangs on port 2: nothing drives port 1's status lines.
+  EmulatedKernel Kernel(ScenarioKind kind = ScenarioKind::Ready) {
+    Scenario scenario;
+    scenario.kind = kind;
+    scenario.workbenchOptions = {"--box-port", "2"};
+    return EmulatedKernel(scenario, log);
+  }
+
+  static int Byte(EmulatedKernel& kernel, int device, unsigned long request, uint8_t& byte) {
+    return kernel.Ioctl(device, request, &byte);
+  }
+  static int Write(EmulatedKernel& kernel, int device, unsigned long request, uint8_t byte) {
+    return kernel.Ioctl(device, request, &byte);
+  }
+  static uint8_t Read(EmulatedKernel& kernel, int device, unsigned long request) {
+    uint8_t byte = 0;
+    EXPECT_EQ(kernel.Ioctl(device, request, &byte), 0);
+    return byte;
+  }
+  static int Claimed(EmulatedKernel& kernel, int device) {
+    EXPECT_EQ(kernel.OpenDevice(0, device), 0);
+    return kernel.Ioctl(device, PPCLAIM, nullptr);
+  }
+};
+
+TEST_F(EmulatedKernelTest, AClaimRestoresTheClaimersOwnControlState) {
+  EmulatedKernel kernel = Kernel();
+  ASSERT_EQ(Claimed(kernel, kFirst), 0);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x0C);  // the first claim's state; no interrupt line
+  ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0x05), 0);
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPRELEASE, nullptr), 0);
+
+  ASSERT_EQ(Claimed(kernel, kSecond), 0);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x0C);
+  ASSERT_EQ(Write(kernel, kSecond, PPWCONTROL, 0x0A), 0);
+  ASSERT_EQ(kernel.Ioctl(kSecond, PPRELEASE, nullptr), 0);
+
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x05);
+}
+
+TEST_F(EmulatedKernelTest, ControlWritesTakeTheLinesAndBitFiveTurnsTheDataLinesToInput) {
+  EmulatedKernel kernel = Kernel();
+  ASSERT_EQ(Claimed(kernel, kFirst), 0);
+  ASSERT_EQ(Write(kernel, kFirst, PPWDATA, 0x12), 0);
+  ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0xFF), 0);  // bits 4, 6 and 7 go nowhere
+  EXPECT_EQ(kernel.ControlRegister(0), 0x2F);
+  EXPECT_EQ(Read(kernel, kFirst, PPRCONTROL), 0x0F);  // the soft copy's lines
+  EXPECT_EQ(Read(kernel, kFirst, PPRDATA), 0xFF);     // nothing drives them
+  // Only PPDATADIR turns them back.
+  ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0x00), 0);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x20);
+  int forward = 0;
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPDATADIR, &forward), 0);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x00);
+  EXPECT_EQ(Read(kernel, kFirst, PPRDATA), 0x12);
+}
+
+TEST_F(EmulatedKernelTest, StatusReadsGiveTheRawRegister) {
+  EmulatedKernel kernel = Kernel();
+  ASSERT_EQ(Claimed(kernel, kFirst), 0);
+  // Every line pulled high; Busy is inverted, bits 2 to 0 read 0.
+  EXPECT_EQ(Read(kernel, kFirst, PPRSTATUS), 0x78);
+}
+
+TEST_F(EmulatedKernelTest, RequestsOnAPortNotClaimedAreRefused) {
+  EmulatedKernel kernel = Kernel();
+  ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
+  uint8_t byte = 0;
+  for (unsigned long request : {PPWDATA, PPRDATA, PPRSTATUS, PPWCONTROL, PPRCONTROL})
+    EXPECT_EQ(Byte(kernel, kFirst, request, byte), EINVAL) << request;
+  EXPECT_EQ(kernel.Ioctl(kFirst, PPRELEASE, nullptr), EINVAL);
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
+  EXPECT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), EINVAL);  // already got it
+  EXPECT_EQ(kernel.Ioctl(kFirst, PPEXCL, nullptr), EINVAL);   // registered shared: too late
+}
+
+struct Registration {
+  const char* name;
+  ScenarioKind kind;
+  int exclusive;  // the claim's answer after PPEXCL
+  int shared;     // a second open's claim without it, the first still open
+};
+
+class RegistrationTest : public EmulatedKernelTest,
+                         public ::testing::WithParamInterface<Registration> {};
+
+TEST_P(RegistrationTest, AnExclusiveClaimBesideAnotherDriverIsRefused) {
+  const Registration& row = GetParam();
+  EmulatedKernel kernel = Kernel(row.kind);
+  ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPEXCL, nullptr), 0);
+  EXPECT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), row.exclusive);
+  EXPECT_EQ(Claimed(kernel, kSecond), row.shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Others, RegistrationTest,
+    ::testing::Values(Registration{"Alone", ScenarioKind::Ready, 0, ENXIO},
+                      Registration{"PrinterDriver", ScenarioKind::PrinterDriver, ENXIO, 0},
+                      Registration{"HeldExclusively", ScenarioKind::HeldExclusively, ENXIO, ENXIO}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EmulatedKernelTest, CloseGivesUpTheRegistration) {
+  EmulatedKernel kernel = Kernel();
+  ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPEXCL, nullptr), 0);
+  ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
+  kernel.CloseDevice(kFirst);  // with the claim still held
+  EXPECT_EQ(Claimed(kernel, kSecond), 0);
+}
+
+TEST_F(EmulatedKernelTest, IopermIsNeverGranted) {
+  EmulatedKernel kernel = Kernel();
+  EXPECT_EQ(kernel.Ioperm(0x378, 3, true), EPERM);
+  EXPECT_EQ(kernel.Ioperm(0x378, 3, false), 0);
+  EXPECT_EQ(kernel.Ioperm(0xFFFF, 2, true), EINVAL);
+}
+
+}  // namespace
