@@ -1,4 +1,5 @@
 #include "hardware/card.h"
+#include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
 #include "jobs/jobs.h"
@@ -24,18 +25,8 @@ void BurnBinary() {
   ByteFile file;
   file.OpenForReading(Settings.FileName);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
-  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
-    bool firstAttempt = true;
-    uint8_t value = 0;
-    bool retry;
-    do {
-      ProgressStep(kBurnProgressColumn, cell);
-      if (firstAttempt) value = file.ReadByte();
-      firstAttempt = false;
-      retry = !BurnCell(static_cast<uint16_t>(cell), value) && BurnErrorPrompt();
-      EscTest();
-    } while (retry);
-  }
+  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell)
+    BurnWithRetry(static_cast<uint16_t>(cell), [&file] { return file.ReadByte(); });
   file.Close();
   WriteLine(", fertig.");
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hardware/card.h"
+#include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
 #include "jobs/jobs.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr int32_t kGroupSize = 16;
-
-// Burns one record byte into its cell, again as often as the operator asks.
-void BurnWithRetry(uint16_t cell, uint8_t value) {
-  bool retry;
-  do {
-    ProgressStep(kBurnProgressColumn, cell);
-    retry = !BurnCell(cell, value) && BurnErrorPrompt();
-    EscTest();
-  } while (retry);
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ void BurnHex() {
     previous = file.ReadLine();
     std::vector<uint8_t> data = ParseRecord(previous, address, Settings.Format);
     for (size_t i = 0; i < data.size(); ++i)
-      BurnWithRetry(static_cast<uint16_t>(address + i), data[i]);
+      BurnWithRetry(static_cast<uint16_t>(address + i), [&data, i] { return data[i]; });
   }
   file.Close();
   WriteLine(", fertig.");

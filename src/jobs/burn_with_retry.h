@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// One cell of a burn job: progress step, pulse and verify, the burn error
+// prompt when it failed, the Esc test; again as often as the operator asks.
+// The value is taken once, on the first attempt after its progress step, so
+// a retry burns the same byte again.
+void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue);
