@@ -18,7 +18,7 @@ bool WithoutAddress(const ParportEntry& entry) { return entry.base == 0; }
 
 }  // namespace
 
-std::array<uint16_t, 3> LinuxPrinterPorts::Table() {
+PortBaseTable LinuxPrinterPorts::Table() {
   // Read once, so that the table and the ports opened from it agree.
   if (!table_) ReadTable();
   return *table_;
@@ -43,13 +43,8 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
          "); modprobe ppdev loads its driver";
 }
 
-LinuxPrinterPorts::Place LinuxPrinterPorts::Locate(uint16_t address) {
-  std::array<uint16_t, 3> table = Table();
-  for (int parport = 0; parport < kPrinterPorts; ++parport) {
-    uint16_t base = table[parport];
-    if (base != 0 && address >= base && address - base < static_cast<int>(kPortRegisters))
-      return {parport, static_cast<PortRegister>(address - base)};
-  }
+PortPlace LinuxPrinterPorts::Locate(uint16_t address) {
+  if (std::optional<PortPlace> place = PlaceIn(Table(), address)) return *place;
   char text[64];
   std::snprintf(text, sizeof text, "port access to %04Xh, no printer port there", address);
   ConsistencyStop(text);
@@ -97,16 +92,16 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::Direct(int parport, DirectPort di
 }
 
 uint8_t LinuxPrinterPorts::Read(uint16_t address) {
-  Place place = Locate(address);
-  OpenPort& port = Opened(place.parport);
+  PortPlace place = Locate(address);
+  OpenPort& port = Opened(place.port);
   if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) return ppdev->Read(place.reg);
   if (DirectPort* direct = std::get_if<DirectPort>(&port)) return direct->Read(place.reg);
   return 0xFF;  // nothing answers on a port never opened
 }
 
 void LinuxPrinterPorts::Write(uint16_t address, uint8_t value) {
-  Place place = Locate(address);
-  OpenPort& port = Opened(place.parport);
+  PortPlace place = Locate(address);
+  OpenPort& port = Opened(place.port);
   if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Write(place.reg, value);
   if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(place.reg, value);
 }

@@ -21,7 +21,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
  public:
   explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
 
-  std::array<uint16_t, 3> Table() override;
+  PortBaseTable Table() override;
   std::string MissingReason(int index) override;
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
@@ -32,12 +32,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   // chain's last accesses to it neither try again nor report again.
   struct Unopenable {};
   using OpenPort = std::variant<std::monostate, Unopenable, PpdevPort, DirectPort>;
-  struct Place {
-    int parport;
-    PortRegister reg;
-  };
-
-  Place Locate(uint16_t address);
+  PortPlace Locate(uint16_t address);
   OpenPort& Opened(int parport);
   OpenPort OpenPortOf(int parport);
   OpenPort ThroughPpdev(int parport, int descriptor);

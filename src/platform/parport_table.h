@@ -5,15 +5,11 @@
 #include <string>
 
 #include "platform/kernel_seam.h"
+#include "platform/printer_port_registers.h"
 
 // The kernel's parallel ports as printer ports 1 to 3: port n is parport
 // n - 1, its base address the first number of
 // /proc/sys/dev/parport/parport<n-1>/base-addr.
-constexpr int kPrinterPorts = 3;
-
-// A port's registers by their offset from the base address.
-enum class PortRegister : uint8_t { Data = 0, Status = 1, Control = 2 };
-constexpr unsigned kPortRegisters = 3;
 
 // What /proc tells of one port.
 struct ParportEntry {

@@ -11,11 +11,10 @@ namespace {
 
 constexpr uint16_t kControllerCommand = 0x20;
 constexpr uint16_t kControllerMask = 0x21;
-constexpr uint16_t kPortRegisters = 3;
 
 PrinterPortBackend* backend = nullptr;
 // Asked of the backend once per run, at the first need.
-std::optional<std::array<uint16_t, 3>> table;
+std::optional<PortBaseTable> table;
 PortObserver observer;
 
 enum class Route { PrinterPort, Controller };
@@ -25,20 +24,15 @@ PrinterPortBackend& Backend() {
   return *backend;
 }
 
-const std::array<uint16_t, 3>& Table() {
+const PortBaseTable& Table() {
   if (!table) table = Backend().Table();
   return *table;
 }
 
-bool IsPrinterPortRegister(uint16_t address) {
-  for (uint16_t base : Table())
-    if (base != 0 && address >= base && address - base < kPortRegisters) return true;
-  return false;
-}
 
 Route RouteOf(uint16_t address) {
   if (address == kControllerCommand || address == kControllerMask) return Route::Controller;
-  if (IsPrinterPortRegister(address)) return Route::PrinterPort;
+  if (PlaceIn(Table(), address)) return Route::PrinterPort;
   char text[8];
   std::snprintf(text, sizeof text, "%04Xh", address);
   ConsistencyStop(std::string("access to I/O address ") + text +
@@ -56,7 +50,7 @@ void PortIoInit(PrinterPortBackend& ports) {
   table.reset();
 }
 
-std::array<uint16_t, 3> PrinterPortTable() { return Table(); }
+PortBaseTable PrinterPortTable() { return Table(); }
 
 std::string PrinterPortMissingReason(int port) { return Backend().MissingReason(port - 1); }
 

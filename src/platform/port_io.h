@@ -4,12 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/printer_port_registers.h"
+
 // The printer ports' registers, reached through the kernel or a simulation.
 class PrinterPortBackend {
  public:
   virtual ~PrinterPortBackend() = default;
   // Base addresses of printer ports 1 to 3; 0 where the machine has none.
-  virtual std::array<uint16_t, 3> Table() = 0;
+  virtual PortBaseTable Table() = 0;
   // Why the table's entry at index is 0, for the operator; empty when there
   // is nothing to tell.
   virtual std::string MissingReason(int /*index*/) { return {}; }
@@ -23,7 +25,7 @@ class PrinterPortBackend {
 };
 
 void PortIoInit(PrinterPortBackend& backend);
-std::array<uint16_t, 3> PrinterPortTable();
+PortBaseTable PrinterPortTable();
 // Why printer port n (1 to 3) is missing from the table; may be empty.
 std::string PrinterPortMissingReason(int port);
 

@@ -12,7 +12,7 @@ Workbench::Workbench(const WorkbenchOptions& options)
       clock_(realClock_.get()),
       eprom_(options.chipType.size, options.minimumPulseMs * kMicrosecondsPerMillisecond),
       card_(eprom_, clock_),
-      boxPort_(options.boxPort - 1u) {
+      boxPort_(options.boxPort - 1) {
   if (!options.chipFile.empty()) {
     eprom_.KeepIn(chipFile_,
                   chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
@@ -32,23 +32,21 @@ BoxPins Workbench::PinsOfBox() {
                  card_.Pulsing()};
 }
 
-size_t Workbench::PortAt(uint16_t address) {
-  for (size_t port = 0; port < kPortBases.size(); ++port) {
-    if (address >= kPortBases[port] && address - kPortBases[port] <= 2) return port;
-  }
+PortPlace Workbench::PortAt(uint16_t address) {
+  if (std::optional<PortPlace> place = PlaceIn(kPortBases, address)) return *place;
   ConsistencyStop("no printer port register at " + std::to_string(address));
 }
 
 uint8_t Workbench::Read(uint16_t address) {
-  size_t port = PortAt(address);
-  return ports_[port].Read(static_cast<uint8_t>(address - kPortBases[port]));
+  PortPlace place = PortAt(address);
+  return ports_[place.port].Read(static_cast<uint8_t>(place.reg));
 }
 
 void Workbench::Write(uint16_t address, uint8_t value) {
-  size_t port = PortAt(address);
-  ports_[port].Write(static_cast<uint8_t>(address - kPortBases[port]), value);
+  PortPlace place = PortAt(address);
+  ports_[place.port].Write(static_cast<uint8_t>(place.reg), value);
   // Only writes change pins: a read has no effect on the box or the card.
-  if (port == boxPort_ && pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
+  if (place.port == boxPort_ && pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
 }
 
 void Workbench::ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) {

@@ -20,13 +20,13 @@
 // the programmer card in one of its slots and the EPROM on the card.
 class Workbench : public PrinterPortBackend {
  public:
-  static constexpr std::array<uint16_t, 3> kPortBases = {0x378, 0x278, 0x3BC};
+  static constexpr PortBaseTable kPortBases = {0x378, 0x278, 0x3BC};
 
   // Opens the chip file, the trace and the pin dump; refuses the run when one
   // cannot be had.
   explicit Workbench(const WorkbenchOptions& options);
 
-  std::array<uint16_t, 3> Table() override { return kPortBases; }
+  PortBaseTable Table() override { return kPortBases; }
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
   void Release() override {}  // nothing to let go of
@@ -44,7 +44,7 @@ class Workbench : public PrinterPortBackend {
   WorkbenchStats Stats() const;
 
  private:
-  size_t PortAt(uint16_t address);  // index into kPortBases
+  PortPlace PortAt(uint16_t address);
   BoxPins PinsOfBox();
   std::unique_ptr<RealClock> realClock_;
   SimClock clock_;
@@ -53,7 +53,7 @@ class Workbench : public PrinterPortBackend {
   Card8255 card_;
   InterfaceBox box_;
   std::array<PrinterPort, 3> ports_;
-  size_t boxPort_;  // index into ports_
+  int boxPort_;  // index into ports_
   PortTrace trace_;
   PinDump pins_;
   uint64_t accessBegan_ = 0;

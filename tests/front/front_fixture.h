@@ -14,7 +14,7 @@
 // front end must not touch the hardware before the job is prepared.
 class UntouchedPorts : public PrinterPortBackend {
  public:
-  std::array<uint16_t, 3> Table() override { return {0x378, 0x278, 0}; }
+  PortBaseTable Table() override { return {0x378, 0x278, 0}; }
   uint8_t Read(uint16_t) override {
     ++accesses;
     return 0xFF;

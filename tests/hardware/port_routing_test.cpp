@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A machine with only printer port 1.
 class OnePort : public RecordingPort {
  public:
-  std::array<uint16_t, 3> Table() override {
+  PortBaseTable Table() override {
     ++tableQuestions;
     return {0x378, 0, 0};
   }
@@ -63,7 +63,7 @@ TEST_F(HardwareTest, AMissingPortsZeroIsNoAddress) {
   for (uint16_t address : {0x0000, 0x0001, 0x0002})
     EXPECT_EQ(EndCodeOf([&] { PortIn(address); }), kConsistencyStop);
   EXPECT_TRUE(one.log.empty());
-  EXPECT_EQ(PrinterPortTable(), (std::array<uint16_t, 3>{0x378, 0, 0}));
+  EXPECT_EQ(PrinterPortTable(), (PortBaseTable{0x378, 0, 0}));
   PortIn(0x378);
   EXPECT_EQ(one.tableQuestions, 1);
 }

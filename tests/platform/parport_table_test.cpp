@@ -7,7 +7,7 @@ namespace {
 
 TEST(ParportTableTest, PortsOneToThreeAreParportZeroToTwoAndAMissingEntryIsZero) {
   FakeKernel kernel({0x378, 0, 0xBC00});
-  EXPECT_EQ(ReadParportTable(kernel), (std::array<uint16_t, 3>{0x378, 0, 0xBC00}));
+  EXPECT_EQ(ReadParportTable(kernel), (PortBaseTable{0x378, 0, 0xBC00}));
   EXPECT_EQ(kernel.calls, (std::vector<std::string>{
                               "read /proc/sys/dev/parport/parport0/base-addr",
                               "read /proc/sys/dev/parport/parport1/base-addr",
@@ -17,7 +17,7 @@ TEST(ParportTableTest, PortsOneToThreeAreParportZeroToTwoAndAMissingEntryIsZero)
 TEST(ParportTableTest, AnEntryThatCannotBeReadIsZero) {
   FakeKernel kernel({0x378, 0x278, 0});
   kernel.missingFiles.insert(ParportBaseFile(1));
-  EXPECT_EQ(ReadParportTable(kernel), (std::array<uint16_t, 3>{0x378, 0, 0}));
+  EXPECT_EQ(ReadParportTable(kernel), (PortBaseTable{0x378, 0, 0}));
 }
 
 TEST(ParportTableTest, TheBaseIsTheEntrysFirstNumber) {

@@ -66,7 +66,7 @@ TEST_F(PpdevPortTest, AJobsStartOneCellReadAndTheEndReachTheKernelInThisOrder) {
 
 TEST_F(PpdevPortTest, TheTableIsReadOnceAndOpensNothing) {
   kernel = FakeKernel({0x378, 0x278, 0});
-  EXPECT_EQ(ports.Table(), (std::array<uint16_t, 3>{0x378, 0x278, 0}));
+  EXPECT_EQ(ports.Table(), (PortBaseTable{0x378, 0x278, 0}));
   ports.Table();
   EXPECT_EQ(kernel.calls.size(), 3u);
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);

@@ -72,7 +72,7 @@ std::string ErrorName(int error) {
   return "error " + std::to_string(error);
 }
 
-FakeKernel::FakeKernel(std::array<uint16_t, 3> parports) : parports_(parports) {}
+FakeKernel::FakeKernel(PortBaseTable parports) : parports_(parports) {}
 
 bool FakeKernel::AnyClaimed() const {
   for (const auto& [descriptor, device] : descriptors_)

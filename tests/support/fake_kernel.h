@@ -21,7 +21,7 @@
 class FakeKernel : public KernelPorts {
  public:
   // Base addresses of parport0 to parport2; 0: the machine has no such port.
-  explicit FakeKernel(std::array<uint16_t, 3> parports = {0x378, 0, 0});
+  explicit FakeKernel(PortBaseTable parports = {0x378, 0, 0});
 
   // The machine, as a test sets it up.
   bool parportLoaded = true;       // /proc/sys/dev/parport exists
@@ -93,7 +93,7 @@ class FakeKernel : public KernelPorts {
   bool Granted(uint16_t address) const;
   void Reach(PortRegister reg, uint8_t value);
 
-  std::array<uint16_t, 3> parports_;
+  PortBaseTable parports_;
   std::map<int, Device> descriptors_;
   std::set<uint16_t> granted_;
   int nextDescriptor_ = 3;

@@ -26,8 +26,8 @@ PortAccess Out(uint16_t address, uint8_t value);
 // last written.
 class RecordingPort : public PrinterPortBackend {
  public:
-  static constexpr std::array<uint16_t, 3> kBases{0x378, 0x278, 0x3BC};
-  std::array<uint16_t, 3> Table() override { return kBases; }
+  static constexpr PortBaseTable kBases{0x378, 0x278, 0x3BC};
+  PortBaseTable Table() override { return kBases; }
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
   void Release() override { ++releases; }

@@ -13,7 +13,7 @@ std::string RefusalOf(const std::function<void()>& what);
 // hangs on it.
 class SinglePort : public PrinterPortBackend {
  public:
-  std::array<uint16_t, 3> Table() override { return {0x378, 0, 0}; }
+  PortBaseTable Table() override { return {0x378, 0, 0}; }
   uint8_t Read(uint16_t address) override { return port.Read(static_cast<uint8_t>(address - 0x378)); }
   void Write(uint16_t address, uint8_t value) override {
     port.Write(static_cast<uint8_t>(address - 0x378), value);

@@ -38,7 +38,7 @@ struct CardOperations {
 
 TEST(Workbench, OffersThreePrinterPorts) {
   Workbench bench(WorkbenchOptions{});
-  EXPECT_EQ(bench.Table(), (std::array<uint16_t, 3>{0x378, 0x278, 0x3BC}));
+  EXPECT_EQ(bench.Table(), (PortBaseTable{0x378, 0x278, 0x3BC}));
   for (uint16_t base : bench.Table()) {
     EXPECT_EQ(bench.Read(base + 1), 0x78) << base;  // nothing drives a status pin
     bench.Write(base, 0xA5);
