@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/exit_chain.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(ExitChainTest, RunsNewestFirstEachPuttingBackItsSavedHead) {
   SetExitChainHead(First);
   savedSecond = ExitChainHead();
   SetExitChainHead(Second);
-  EXPECT_EQ(RunExitChain(3), 7);
+  EXPECT_EQ(RunExitChain(ProgramEnd{3}).code, 7);
   EXPECT_EQ(order, "second first ");
   EXPECT_EQ(ExitChainHead(), nullptr);
 }
@@ -41,7 +42,7 @@ TEST(RuntimeErrorTest, ReportsCodeInThreeDigitsAndTheSourcePosition) {
   try {
     IoError(28, "image.bin: write");
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, 28);
+    EXPECT_EQ(WriteRunEnd(end), 28);
   }
   EXPECT_TRUE(screen.output.starts_with("Runtime error 028 at ")) << screen.output;
   EXPECT_TRUE(screen.output.ends_with("program_end_test.cpp:" + std::to_string(line) + ".\r\n"))
