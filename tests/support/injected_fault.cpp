@@ -8,9 +8,11 @@ namespace {
 
 const std::string kStrace = "/usr/bin/strace";
 
+// LeakSanitizer cannot work in a traced process; the sanitizer build's leak
+// check is left to the runs that are not traced.
 std::vector<std::string> UnderStrace(std::vector<std::string> options,
                                      const std::vector<std::string>& command) {
-  options.insert(options.begin(), kStrace);
+  options.insert(options.begin(), {kStrace, "-E", "LSAN_OPTIONS=detect_leaks=0"});
   options.push_back("--");
   options.insert(options.end(), command.begin(), command.end());
   return options;
