@@ -422,7 +422,13 @@ TEST_F(SignalFaultTest, ACrashSignalRestoresTheTerminalAndEndsTheRunByTheSignal)
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     SCOPED_TRACE(SignalName(signal));
     std::vector<std::string> command = Command({"--", "1", "0", "B", "@image.bin"});
-    command.insert(command.begin(), {"/bin/sh", "-c", "ulimit -c 0; exec \"$@\"", "sh"});
+    // No core file, and a sanitizer build's own crash reports off: the signal
+    // goes on to the default, as in a plain build.
+    command.insert(command.begin(),
+                   {"/bin/sh", "-c",
+                    "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
+                    "exec \"$@\"",
+                    "sh"});
     TerminalRun run = RunInPty(command, {{"Enter.", "\r"}, {ProgressAt(22, 100), "", signal}});
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 128 + signal) << Tail(run.output);
