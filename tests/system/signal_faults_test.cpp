@@ -305,7 +305,7 @@ TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
   ASSERT_EQ(mkfifo(junkLines.c_str(), 0600), 0);
   pid_t writer = fork();
   if (writer == 0) {
-    execl("/bin/sh", "sh", "-c", "exec yes junk >\"$0\"", junkLines.c_str(), nullptr);
+    execl("/bin/sh", "sh", "-c", "exec yes junk >\"$0\" 2>/dev/null", junkLines.c_str(), nullptr);
     _exit(127);
   }
   for (const std::string& file : {endlessLine, junkLines}) {
