@@ -78,7 +78,7 @@ class PipedKeys : public KeyboardDevice {
     return static_cast<int>(count);
   }
   void Discard() override {}
-  void Restore() override {}
+  int Restore() override { return 0; }
 
  private:
   std::string_view bytes_;
@@ -161,7 +161,8 @@ std::string Contents(const std::string& name) {
 }
 
 // A break signal belongs to whoever runs the fuzzer: the program's handlers
-// go, and the signal goes on to libFuzzer's.
+// go, and the signal goes on to libFuzzer's (its timeout is SIGALRM, its
+// crash reports come from the crash signals).
 class SignalHandlers {
  public:
   SignalHandlers() {
@@ -172,8 +173,10 @@ class SignalHandlers {
   }
 
  private:
-  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-  std::array<struct sigaction, 4> saved_{};
+  static constexpr std::array kSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                          SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGXFSZ,
+                                          SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+  std::array<struct sigaction, kSignals.size()> saved_{};
 };
 
 bool CodeHasAReason(int code) {

@@ -6,40 +6,55 @@
 #include "jobs/job_settings.h"
 #include "platform/arguments.h"
 #include "platform/break_signal.h"
+#include "platform/crash_signal.h"
 #include "platform/exit_chain.h"
 #include "platform/interrupts.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 
 namespace {
 
-// The runtime's initialisation: every run starts from zeroed state.
+// The runtime's initialisation: every run starts from zeroed state. The
+// console, the keyboard and the ports come first, so that a failure here is
+// reported and the end lets go of the right ports.
 void RuntimeInit(Machine& machine, const std::vector<std::string>& arguments) {
+  ConsoleInit(machine.screen);
+  KeyboardInit(machine.keyboard);
+  PortIoInit(machine.ports);
   Settings = JobSettings{};
   Card = CardState{};
   SetExitChainHead(nullptr);
   SetArguments(arguments);
-  InstallBreakHandlers();
   DelayInit(machine.clock);
-  PortIoInit(machine.ports);
   InterruptsInit();
-  KeyboardInit(machine.keyboard);
+  InstallBreakHandlers();
+  InstallCrashHandlers();
+}
+
+// Runs a step of the program's end; an end it raises stands only where the
+// run had no failure yet.
+template <typename Step>
+void EndStep(ProgramEnd& end, Step step) {
+  try {
+    step();
+  } catch (const ProgramEnd& later) {
+    end = StandingEnd(end, later);
+  }
 }
 
 }  // namespace
 
 int RunProgram(Machine& machine, const std::vector<std::string>& arguments) {
-  RuntimeInit(machine, arguments);
-  ConsoleInit(machine.screen);
-  InterfaceInit();
-  int code = 0;
-  try {
+  ProgramEnd end{0};
+  EndStep(end, [&] {
+    RuntimeInit(machine, arguments);
+    InterfaceInit();
     MainFlow();
-  } catch (const ProgramEnd& end) {
-    code = end.code;
-  }
-  code = RunExitChain(code);
-  CloseConsole();
-  machine.keyboard.Restore();
-  ReleasePorts();
+  });
+  end = RunExitChain(end);
+  EndStep(end, ReleasePorts);
+  EndStep(end, RestoreKeyboard);
+  int code = WriteRunEnd(end);
+  machine.keyboard.Restore();  // once more, where the first try failed
   return code;
 }

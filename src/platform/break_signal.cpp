@@ -5,9 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "platform/signal_action.h"
 
 namespace {
 
@@ -16,6 +15,12 @@ volatile sig_atomic_t noted = 0;
 volatile sig_atomic_t terminalShowsKey = 0;
 volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 int wakePipe[2] = {-1, -1};
+
+// Every signal whose default action ends the process and that a user or the
+// system sends to end it: each is a break, so that the terminal gets its modes
+// back and no programming pulse is cut off.
+constexpr int kBreakSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
 void NoteBreak(int number, siginfo_t* info, void*) {
   int saved = errno;
@@ -41,18 +46,21 @@ void DrainWakePipe() {
 }  // namespace
 
 void InstallBreakHandlers() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
+    IoError(errno, "break wake-up pipe");
+  }
   noted = 0;
   struct sigaction action = {};
   action.sa_sigaction = NoteBreak;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_SIGINFO;  // no restart: a wait must wake up
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);  // a closed pipe is an I/O error, not a kill
-  signal(SIGXFSZ, SIG_IGN);  // so is a file grown to the size limit (EFBIG)
+  for (int number : kBreakSignals) InstallSignalAction(number, action);
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  InstallSignalAction(SIGPIPE, ignore);  // a closed pipe is an I/O error, not a kill
+  InstallSignalAction(SIGXFSZ, ignore);  // so is a file grown to the size limit (EFBIG)
 }
 
 bool BreakPending() { return pending != 0; }
@@ -67,11 +75,7 @@ void CheckBreak() {
   if (!pending) return;
   bool shown = markShown != 0;
   ClearBreak();
-  FlushKeyboard();
-  if (!shown) WriteText("^C");
-  WriteLineEnd();
-  FlushConsole();
-  Halt(kBreakCode);
+  BreakEnd(shown);
 }
 
 void RaiseBreakForTest() { NoteBreak(SIGINT, nullptr, nullptr); }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM and SIGHUP end the run the same
-// way. The handlers only note the signal; it is acted on at the next console
-// or keyboard operation.
+// Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM, SIGHUP and the other signals
+// that end a process end the run the same way. The handlers only note the
+// signal; it is acted on at the next console, keyboard or file operation. A
+// handler that cannot be installed ends the run by runtime error.
 void InstallBreakHandlers();
 bool BreakPending();
 // Whether a break signal came in since the handlers were installed, taken or
@@ -14,8 +15,8 @@ int BreakWakeDescriptor();
 // Whether the terminal itself echoes its interrupt key as ^C just now (line
 // mode): the mark is then on the screen before the program notes the break.
 void TerminalShowsBreakKey(bool shows);
-// When a break is pending: empty the keyboard, write "^C" (unless the
-// terminal showed it) and a line end and halt with code 255.
+// When a break is pending: ends the run by the break; its end empties the
+// keyboard and writes "^C" (unless the terminal showed it) and a line end.
 void CheckBreak();
 // For tests: note a break as the signal handler would.
 void RaiseBreakForTest();

@@ -129,12 +129,10 @@ void FlushConsole() {
   Send();
 }
 
-void CloseConsole() {
-  try {
-    Send();
-  } catch (const ProgramEnd&) {
-    pending.clear();
-  }
+void CloseConsole(std::string_view last) {
+  Emit(last);
+  Track(last);
+  Send();
 }
 
 void ConsoleEchoed(std::string_view typed) {

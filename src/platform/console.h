@@ -29,9 +29,9 @@ void GotoXY(int column, int row);
 // Sends what is buffered; done before every keyboard wait and after every
 // progress step.
 void FlushConsole();
-// Flushes without the break test, for the program's end; a failure here is
-// dropped, the run is ending anyway.
-void CloseConsole();
+// The run's last output, without the break test: the text, then everything
+// buffered. A failure ends the program as any console failure does.
+void CloseConsole(std::string_view last = {});
 // The terminal echoed what the operator typed, and the Enter that ended it:
 // the cursor moved without the console writing anything.
 void ConsoleEchoed(std::string_view typed);

@@ -10,15 +10,15 @@ ExitProcedure ExitChainHead() { return head; }
 
 void SetExitChainHead(ExitProcedure procedure) { head = procedure; }
 
-int RunExitChain(int code) {
+ProgramEnd RunExitChain(ProgramEnd end) {
   while (head != nullptr) {
     ExitProcedure next = head;
     head = nullptr;  // a procedure that forgets its saved head ends the chain
     try {
       next();
-    } catch (const ProgramEnd& end) {
-      code = end.code;
+    } catch (const ProgramEnd& later) {
+      end = StandingEnd(end, later);
     }
   }
-  return code;
+  return end;
 }

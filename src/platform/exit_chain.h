@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/program_end.h"
 
 // The program's exit chain: procedures run newest first at every end of the
 // program. A procedure links itself in by saving the head and becoming it; when
@@ -9,5 +10,6 @@ ExitProcedure ExitChainHead();
 void SetExitChainHead(ExitProcedure procedure);
 
 // Runs the chain until it is empty. An end raised inside an exit procedure
-// replaces the code and the chain goes on. Returns the final code.
-int RunExitChain(int code);
+// replaces an end that was no failure, and the chain goes on. Returns the end
+// that stands.
+ProgramEnd RunExitChain(ProgramEnd end);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/break_signal.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -156,6 +157,10 @@ void TextFile::StartAfresh(const std::string& name) {
 
 bool TextFile::Fill() {
   if (physicalEnd_) return false;
+  // A file of junk, or one that never ends (/dev/zero), must not keep a
+  // break from being heard: it is checked at every chunk, inside a long line
+  // and between short ones.
+  CheckBreak();
   buffer_.resize(kTextChunk);
   buffer_.resize(ReadOrEnd(descriptor_, buffer_.data(), kTextChunk, name_));
   position_ = 0;

@@ -170,3 +170,8 @@ void FlushKeyboard() {
   keys.clear();
   if (device != nullptr) device->Discard();
 }
+
+void RestoreKeyboard() {
+  int error = device->Restore();
+  if (error != 0) IoError(error, "terminal modes not restored");
+}

@@ -19,8 +19,9 @@ class KeyboardDevice {
   virtual int Read(char* buffer, int max, int timeoutMs) = 0;
   // Drops what the terminal holds typed ahead (a break empties the keyboard).
   virtual void Discard() = 0;
-  // The terminal's modes as they were at start.
-  virtual void Restore() = 0;
+  // The terminal's modes as they were at start; gives 0 or the OS's error
+  // number.
+  virtual int Restore() = 0;
 };
 
 void KeyboardInit(KeyboardDevice& device);
@@ -34,3 +35,5 @@ bool KeyPressed();
 uint8_t ReadKey();
 // Drops every key that waits.
 void FlushKeyboard();
+// The terminal's modes back as they were at start; a failure ends the program.
+void RestoreKeyboard();

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/break_signal.h"
+#include "platform/crash_signal.h"
 
 namespace {
 
@@ -57,11 +58,13 @@ void PosixScreen::Size(int& columns, int& rows) {
 
 PosixKeyboard::PosixKeyboard() {
   terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &original_) == 0;
-  if (terminal_) Apply(Mode::Line);
+  if (!terminal_) return;
+  KeepModesForCrash(STDIN_FILENO, original_);
+  Apply(Mode::Line);
 }
 
-void PosixKeyboard::Apply(Mode mode) {
-  if (!terminal_ || mode == mode_) return;
+int PosixKeyboard::Apply(Mode mode) {
+  if (!terminal_ || mode == mode_) return 0;
   termios settings = original_;
   if (mode != Mode::Original) {
     // Only Ctrl-C breaks, as on the PC. Ctrl-\ would kill the run with the
@@ -85,10 +88,12 @@ void PosixKeyboard::Apply(Mode mode) {
     settings.c_cc[VTIME] = 0;
   }
   if (mode != Mode::Line) TerminalShowsBreakKey(false);
-  // TCSANOW: keys typed ahead stay in the terminal's queue.
-  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  // TCSANOW: keys typed ahead stay in the terminal's queue. A change that
+  // failed leaves the mode as it was, so that a later one tries again.
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) return errno;
   if (mode == Mode::Line) TerminalShowsBreakKey(true);
   mode_ = mode;
+  return 0;
 }
 
 void PosixKeyboard::SetLineMode(bool line) { Apply(line ? Mode::Line : Mode::Keys); }
@@ -120,4 +125,4 @@ void PosixKeyboard::Discard() {
   if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-void PosixKeyboard::Restore() { Apply(Mode::Original); }
+int PosixKeyboard::Restore() { return Apply(Mode::Original); }

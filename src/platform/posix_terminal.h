@@ -23,11 +23,11 @@ class PosixKeyboard : public KeyboardDevice {
   void SetLineMode(bool line) override;
   int Read(char* buffer, int max, int timeoutMs) override;
   void Discard() override;
-  void Restore() override;
+  int Restore() override;
 
  private:
   enum class Mode { Original, Line, Keys };
-  void Apply(Mode mode);
+  int Apply(Mode mode);  // 0 or the OS's error number
   bool terminal_ = false;
   termios original_ = {};
   Mode mode_ = Mode::Original;

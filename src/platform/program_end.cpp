@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/console.h"
-
 namespace {
 
 // "src/hardware/card.cpp" -> "hardware/card.cpp": the position names the
@@ -23,26 +21,19 @@ std::string ThreeDigits(int code) {
 
 }  // namespace
 
+ProgramEnd StandingEnd(const ProgramEnd& first, const ProgramEnd& later) {
+  return first.Failed() ? first : later;
+}
+
 void Halt(int code) { throw ProgramEnd{code}; }
+
+void BreakEnd(bool shown) { throw ProgramEnd{kBreakCode, EndKind::Break, shown ? "" : "^C", ""}; }
 
 void RunError(int code, const std::string& reason, SourcePosition where) {
   std::string report = "Runtime error " + ThreeDigits(code) + " at " +
                        std::string(ShortFileName(where.file)) + ":" +
                        std::to_string(where.line) + ".";
-  static bool reporting = false;
-  if (reporting) Halt(code);  // the console failed inside the report: the report's reason stands
-  reporting = true;
-  try {
-    if (CurrentColumn() != 1) WriteLineEnd();  // the report has a row of its own
-    WriteLine(report);
-    CloseConsole();
-  } catch (const ProgramEnd&) {
-    // The console itself failed; the reason still goes to stderr.
-  }
-  reporting = false;
-  std::fprintf(stderr, "kelvaro: %s\n", reason.c_str());
-  std::fflush(stderr);
-  Halt(code);
+  throw ProgramEnd{code, EndKind::RuntimeError, report, reason};
 }
 
 void IoError(int error, const std::string& what, SourcePosition where) {

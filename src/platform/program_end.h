@@ -13,11 +13,22 @@ struct SourcePosition {
   }
 };
 
-// How a run ends. Halt and the runtime errors throw it; the program's entry
-// catches it, runs the exit chain and returns the code, so a test can call any
-// procedure and see how the run would have ended.
+// How a run ends. Halt, a break and the runtime errors throw it; the
+// program's entry catches it, runs the exit chain, writes the end once and
+// returns the code, so a test can call any procedure and see how the run
+// would have ended.
+enum class EndKind { Halt, Break, RuntimeError };
+
 struct ProgramEnd {
   int code;
+  EndKind kind = EndKind::Halt;
+  // What the end writes on the console: a break's "^C" (empty when the
+  // terminal showed it), a runtime error's "Runtime error NNN at POS.".
+  std::string mark = {};
+  std::string reason = {};  // a runtime error's line on stderr
+
+  // A break or a runtime error: a later end does not replace it.
+  bool Failed() const { return kind != EndKind::Halt; }
 };
 
 // The code of an internal consistency stop (a caller broke a rule that the
@@ -25,13 +36,20 @@ struct ProgramEnd {
 constexpr int kConsistencyStop = 150;
 // The I/O error number of a read past the end of a file or of the input.
 constexpr int kReadPastEnd = 100;
-// Ctrl-C, SIGTERM and SIGHUP.
+// Ctrl-C and the other signals that end a run.
 constexpr int kBreakCode = 255;
+
+// Of an end and one raised after it, the one that stands: the first, unless
+// it was no failure (one report per run, the first failure's code).
+ProgramEnd StandingEnd(const ProgramEnd& first, const ProgramEnd& later);
 
 [[noreturn]] void Halt(int code);
 
-// Writes "Runtime error NNN at POS." on the console and the reason on stderr,
-// then halts with the code.
+// Ends the run by a break; shown tells that the terminal echoed the ^C itself.
+[[noreturn]] void BreakEnd(bool shown);
+
+// Ends the run with the code; its end writes "Runtime error NNN at POS." on
+// the console and the reason on stderr.
 [[noreturn]] void RunError(int code, const std::string& reason,
                            SourcePosition where = SourcePosition::Current());
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/program_end.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -19,6 +19,7 @@ bool WriteAt(int descriptor, const uint8_t* bytes, size_t count, off_t offset) {
   while (count > 0) {
     ssize_t done = pwrite(descriptor, bytes, count, offset);
     if (done < 0 && errno == EINTR) continue;
+    if (done == 0) errno = ENOSPC;  // nothing written, and no error given
     if (done <= 0) return false;
     bytes += done;
     count -= static_cast<size_t>(done);
@@ -76,8 +77,14 @@ void ChipFile::FillUp(int64_t from, uint32_t size) {
 
 void ChipFile::WriteCell(uint32_t address, uint8_t value) {
   if (descriptor_ < 0) return;
-  if (WriteAt(descriptor_, &value, 1, static_cast<off_t>(address)) || failed_) return;
-  failed_ = true;
-  std::fprintf(stderr, "kelvaro-sim: --chip %s: %s; the file no longer follows the chip\n",
-               name_.c_str(), std::strerror(errno));
+  if (!WriteAt(descriptor_, &value, 1, static_cast<off_t>(address)))
+    IoError(errno, "--chip " + name_ + ": write");
+}
+
+void ChipFile::Close() {
+  if (descriptor_ < 0) return;
+  int result = close(descriptor_);
+  int error = errno;
+  descriptor_ = -1;  // released even when close reports an error
+  if (result != 0) IoError(error, "--chip " + name_ + ": close");
 }

@@ -16,14 +16,16 @@ class ChipFile {
   // FFh. Gives the cells. Refuses the run when the file cannot be had or holds
   // more than size cells.
   std::vector<uint8_t> Open(const std::string& name, uint32_t size, const std::string& typeName);
-  // One byte at once, so that a killed run keeps what it burnt. A failure is
-  // reported once on stderr; the run goes on.
+  // One byte at once, so that a killed run keeps what it burnt. A failure
+  // ends the run by runtime error: the file no longer holds what the chip
+  // holds.
   void WriteCell(uint32_t address, uint8_t value);
+  // At the run's end; a failure ends the run as a failed write does.
+  void Close();
 
  private:
   std::vector<uint8_t> ReadAll(int64_t length);
   void FillUp(int64_t from, uint32_t size);
   int descriptor_ = -1;
   std::string name_;
-  bool failed_ = false;
 };

@@ -29,7 +29,7 @@ class Workbench : public PrinterPortBackend {
   PortBaseTable Table() override { return kPortBases; }
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
-  void Release() override {}  // nothing to let go of
+  void Release() override { chipFile_.Close(); }  // the run's cells are in the file
 
   // Every port access of the run, the interrupt controller's included: it
   // takes 1 us of simulated time and goes into the trace. A write is heard

@@ -61,7 +61,7 @@ class InterfaceTest : public HardwareTest {
 };
 
 TEST_F(InterfaceTest, NothingIsTouchedBeforeTheFirstAttach) {
-  EXPECT_EQ(RunExitChain(0), 0);
+  EXPECT_EQ(RunExitChain(ProgramEnd{0}).code, 0);
   EXPECT_EQ(earlierExitCalls, 1);
   EXPECT_TRUE(seen.empty());
   EXPECT_TRUE(port.log.empty());
@@ -113,7 +113,7 @@ TEST_F(InterfaceTest, ExitRestoresTheLineAsFoundAndLeavesTheStateAlone) {
   ControllerWrite(0x21, Mask() | 0x01);
   port.statusQueue = {0xDF};
   InterfaceState before = Interface;
-  EXPECT_EQ(SeenDuring([] { RunExitChain(0); }),
+  EXPECT_EQ(SeenDuring([] { RunExitChain(ProgramEnd{0}); }),
             (std::vector<PortAccess>{In(0x379, 0xDF), Out(0x379, 0x0F), In(0x21, 0x39),
                                      Out(0x21, 0xB9)}));
   EXPECT_EQ(Mask(), 0xB9);
@@ -130,7 +130,7 @@ TEST_F(InterfaceTest, ExitKeepsALineEnabledThatWasEnabledBefore) {
   LineEnabledBefore(7, true);
   AttachInterface(0x378, 7, 3, nullptr);
   EXPECT_EQ(Interface.SavedMaskBit, 0x00);
-  RunExitChain(0);
+  RunExitChain(ProgramEnd{0});
   EXPECT_EQ(Mask(), 0x38);
   EXPECT_EQ(GetVector(0x0F), OldHandler);
 }
@@ -199,7 +199,7 @@ TEST_F(InterfaceTest, SecondAttachToTheSameLineSavesNothing) {
   EXPECT_EQ(Interface.SavedExitHead, EarlierExitProcedure);
 
   port.statusQueue = {0x00};
-  RunExitChain(0);
+  RunExitChain(ProgramEnd{0});
   EXPECT_EQ(earlierExitCalls, 1);
   EXPECT_EQ(Mask(), kInitialInterruptMask);
   EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
@@ -225,7 +225,7 @@ TEST_F(InterfaceTest, AttachToAnotherLineGivesTheFirstItsStateBack) {
 
   // Once linked, once run: one status step, then the earlier procedure.
   port.log.clear();
-  RunExitChain(0);
+  RunExitChain(ProgramEnd{0});
   EXPECT_EQ(port.log.size(), 2u);
   EXPECT_EQ(earlierExitCalls, 1);
   EXPECT_EQ(Mask(), kInitialInterruptMask);
@@ -235,7 +235,7 @@ TEST_F(InterfaceTest, AttachToAnotherLineGivesTheFirstItsStateBack) {
 // Each run starts from the nothing-saved state, so the next run links again.
 TEST_F(InterfaceTest, InitStartsANewRunFromNothingSaved) {
   AttachInterface(0x378, 7, 3, nullptr);
-  RunExitChain(0);
+  RunExitChain(ProgramEnd{0});
   InterfaceInit();
   EXPECT_EQ(Interface.SavedVector, nullptr);
   EXPECT_EQ(Interface.SavedMaskBit, 0xFF);
@@ -249,7 +249,7 @@ TEST_F(InterfaceTest, InitStartsANewRunFromNothingSaved) {
 TEST_F(InterfaceTest, ExitGivesTheLineBackWhenThePortFails) {
   AttachInterface(0x378, 7, 3, nullptr);
   port.statusFunction = [](uint16_t) -> uint8_t { IoError(EACCES, "opening the printer port"); };
-  EXPECT_EQ(RunExitChain(EACCES), EACCES);
+  EXPECT_EQ(RunExitChain(ProgramEnd{EACCES, EndKind::RuntimeError}).code, EACCES);
   EXPECT_EQ(Mask(), kInitialInterruptMask);
   EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
   EXPECT_EQ(earlierExitCalls, 1);
@@ -269,7 +269,7 @@ TEST_P(EndTest, RestoresTheLine) {
   AttachInterface(0x378, 7, 3, nullptr);
   int code = EndCodeOf(GetParam().end);
   EXPECT_EQ(code, GetParam().code);
-  EXPECT_EQ(RunExitChain(code), GetParam().code);
+  EXPECT_EQ(RunExitChain(ProgramEnd{code}).code, GetParam().code);
   EXPECT_EQ(Mask(), kInitialInterruptMask);
   EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
   EXPECT_EQ(earlierExitCalls, 1);

@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 #include "support/fake_devices.h"
 #include "support/run_program.h"
 
@@ -25,7 +26,7 @@ int EndCode(const std::function<void()>& action) {
   try {
     action();
   } catch (const ProgramEnd& end) {
-    return end.code;
+    return WriteRunEnd(end);
   }
   return kNoEnd;
 }

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ int EndCode(const std::function<void()>& action) {
   try {
     action();
   } catch (const ProgramEnd& end) {
-    return end.code;
+    return WriteRunEnd(end);
   }
   return -1;
 }
@@ -96,7 +97,7 @@ class ScriptedTerminal : public KeyboardDevice {
     return static_cast<int>(count);
   }
   void Discard() override {}
-  void Restore() override {}
+  int Restore() override { return 0; }
   std::vector<bool> modes;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/linux_printer_ports.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 
@@ -34,7 +35,7 @@ class PpdevFailureTest : public ::testing::Test {
     try {
       action();
     } catch (const ProgramEnd& ended) {
-      end.code = ended.code;
+      end.code = WriteRunEnd(ended);
     }
     end.reason = ::testing::internal::GetCapturedStderr();
     return end;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/program_end.h"
 #include "ppdev_program_fixture.h"
@@ -77,6 +78,26 @@ TEST_F(PpdevProgramTest, ABreakDuringTheJobEndsWithItsCodeAndLetsThePortGo) {
   EXPECT_EQ(read.code, kBreakCode);
   EXPECT_NE(output.find("^C"), std::string::npos);
   EXPECT_LT(statusReads, 2 * 2048);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+// The port fails in the middle of a job, and again at the exit's status
+// step: one report, one reason, the first failure's number.
+TEST_F(PpdevProgramTest, APortFailingInTheMiddleOfAJobIsReportedOnce) {
+  int statusReads = 0;
+  kernel.status = [&] {
+    if (++statusReads == 40) kernel.ioctlErrors[PpdevRequest::ReadStatus] = EIO;  // from the next on
+    return connector.Read(PrinterPort::kStatusRegister);
+  };
+  Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
+  EXPECT_EQ(read.code, EIO);
+  size_t report = output.find("Runtime error 005");
+  EXPECT_NE(report, std::string::npos) << output;
+  EXPECT_EQ(output.find("Runtime error", report + 1), std::string::npos) << output;
+  EXPECT_EQ(read.errors, "kelvaro: cannot read the printer port /dev/parport0: " +
+                             std::string(std::strerror(EIO)) + "\n");
+  // 40 good reads, the failed one, and the exit's, which failed again.
+  EXPECT_EQ(kernel.CallsWith("PPRSTATUS").size(), 42u);
   EXPECT_TRUE(kernel.AllLetGo());
 }
 

@@ -10,6 +10,7 @@
 #include "support/fake_devices.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/run_end.h"
 #include "records/record_format.h"
 
 // A console whose bytes the test can read; the reader's checksum report and
@@ -30,7 +31,7 @@ int EndCode(Call&& call) {
   try {
     call();
   } catch (const ProgramEnd& end) {
-    return end.code;
+    return WriteRunEnd(end);
   }
   return -1;
 }

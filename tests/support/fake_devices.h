@@ -36,7 +36,10 @@ class FakeKeyboard : public KeyboardDevice {
     return static_cast<int>(count);
   }
   void Discard() override {}
-  void Restore() override { restored = true; }
+  int Restore() override {
+    restored = true;
+    return 0;
+  }
   bool restored = false;
 
  private:

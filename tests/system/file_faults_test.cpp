@@ -15,6 +15,7 @@
 #include "records/hex_text.h"
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "injected_fault.h"
 #include "sim_run.h"
 
 namespace {
@@ -504,6 +505,89 @@ TEST_F(FileFaultTest, AFullScreenEndsTheRunBeforeTheJob) {
   EXPECT_EQ(run.errors, std::string("kelvaro: console output: ") + std::strerror(ENOSPC) + "\n");
   EXPECT_NE(access(out.c_str(), F_OK), 0);
   ExpectHookGivenBack();
+}
+
+// The console fails with the job's last output (", fertig."): the job is done,
+// the run is no success.
+TEST_F(FileFaultTest, AConsoleFailingAtTheEndOfTheJobIsARuntimeError) {
+  tracing = false;  // the size limit would stop the trace first
+  WriteWholeFile(chip, Pattern(65536));
+  std::string out = dir.File("out.bin");
+  std::string screen = dir.File("screen.txt");
+  auto read = [&](int length) {
+    std::remove(out.c_str());
+    return Redirected("/dev/null", screen, Command({"1", "0", "L", out, "0", std::to_string(length)}));
+  };
+  // The shortest read whose last output crosses 1024 bytes of screen.
+  constexpr size_t kLimit = 1024;
+  int length = 1;
+  for (size_t size = 0; length < 1000; ++length) {
+    RunWithPipes(read(length), "");
+    size = ReadWholeFile(screen).size();
+    if (size > kLimit && size - std::strlen(", fertig.\r\n") < kLimit) break;
+  }
+  ASSERT_LT(length, 1000) << "no read ends across the limit";
+  struct Case {
+    std::string name;
+    std::function<std::vector<std::string>()> command;
+    int code;
+  };
+  const Case cases[] = {
+      {"file size limit",
+       [&] {
+         std::vector<std::string> limited = read(length);
+         limited.insert(limited.begin(), {"/bin/sh", "-c", "ulimit -f 2; exec \"$@\"", "sh"});
+         return limited;
+       },
+       EFBIG},
+      {"I/O error on the last write",
+       [&] {
+         std::string log = dir.File("writes.log");
+         RunWithPipes(Logging("write", log, read(length), screen), "");
+         int last = static_cast<int>(LoggedCalls("write", log).size());
+         return WithFault({"write", EIO, last, screen}, read(length));
+       },
+       EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.code == EIO) SKIP_WITHOUT_STRACE();
+    ProgramRun run = RunWithPipes(c.command(), "");
+    EXPECT_EQ(run.exitCode, c.code) << run.errors;
+    EXPECT_EQ(run.errors, std::string("kelvaro: console output: ") + std::strerror(c.code) + "\n");
+    EXPECT_EQ(ReadWholeFile(screen).find(", fertig."), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, length));
+  }
+}
+
+// The chip file stops following the chip (a full disk, a failed close): the
+// run ends there by runtime error, naming the file.
+TEST_F(FileFaultTest, AChipFileThatLosesACellEndsTheRun) {
+  SKIP_WITHOUT_STRACE();
+  const std::string image = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
+  WriteWholeFile(dir.File("image.bin"), image);
+  struct Case {
+    InjectedFault fault;
+    std::string row;     // the screen's last text above the report
+    std::string reason;  // behind "kelvaro: --chip FILE: "
+    std::string burnt;   // the file's cells from 0; the rest erased
+  };
+  const Case cases[] = {
+      // The chip file exists at its size: each pwrite is a programmed cell.
+      {{"pwrite64", ENOSPC, 4}, "Brenne Speicherzelle 3", "write: " + std::string(std::strerror(ENOSPC)),
+       image.substr(0, 3)},
+      {{"close", EIO, 1, chip}, "Brenne Speicherzelle 7, fertig.",
+       "close: " + std::string(std::strerror(EIO)), image},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault.syscall);
+    WriteWholeFile(chip, Erased(65536));
+    ProgramRun run = RunWithPipes(WithFault(c.fault, Command({"1", "0", "B", "@image.bin"})), "\n");
+    ExpectEndsWith(run, c.row, c.fault.error);
+    EXPECT_EQ(run.errors, "kelvaro: --chip " + chip + ": " + c.reason + "\n");
+    EXPECT_EQ(ReadWholeFile(chip), c.burnt + Erased(65536 - c.burnt.size()));
+    ExpectHookGivenBack();
+  }
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <regex>
 #include <tuple>
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "injected_fault.h"
 #include "run_in_pty.h"
 #include "sim_run.h"
 
@@ -264,13 +268,11 @@ TEST_F(SignalFaultTest, ABreakEndsTheRunWhileNobodyReadsItsOutput) {
   EXPECT_EQ(file, cells.substr(0, file.size()));
 }
 
+// "Sigint", "Sigquit", ...
 std::string SignalName(int signal) {
-  switch (signal) {
-    case SIGINT: return "Sigint";
-    case SIGTERM: return "Sigterm";
-    case SIGHUP: return "Sighup";
-  }
-  return std::to_string(signal);
+  std::string name = sigabbrev_np(signal);
+  std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+  return "Sig" + name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BreakDuringAJobTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -282,6 +284,66 @@ INSTANTIATE_TEST_SUITE_P(Signals, BreakAtAPromptTest,
                          [](const auto& info) {
                            return SignalName(std::get<0>(info.param)) + std::get<1>(info.param).name;
                          });
+
+// Every other signal that ends a process and that a user or the system sends
+// is a break as well, not a kill that leaves the terminal in the run's modes.
+INSTANTIATE_TEST_SUITE_P(EndingSignals, BreakAtAPromptTest,
+                         ::testing::Combine(::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                                              SIGVTALRM, SIGPROF, SIGXCPU),
+                                            ::testing::Values(kPrompts[1])),
+                         [](const auto& info) {
+                           return SignalName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+// A burn of a .HEX file that holds no record reads on past its lines; a break
+// ends it all the same: inside one endless line, and between endless short
+// lines of junk.
+TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
+  std::string endlessLine = dir.File("zero.HEX");
+  ASSERT_EQ(symlink("/dev/zero", endlessLine.c_str()), 0);
+  std::string junkLines = dir.File("junk.HEX");
+  ASSERT_EQ(mkfifo(junkLines.c_str(), 0600), 0);
+  pid_t writer = fork();
+  if (writer == 0) {
+    execl("/bin/sh", "sh", "-c", "exec yes junk >\"$0\" 2>/dev/null", junkLines.c_str(), nullptr);
+    _exit(127);
+  }
+  for (const std::string& file : {endlessLine, junkLines}) {
+    SCOPED_TRACE(file);
+    // The job's first row waits in the console's buffer while the file is
+    // read: the break comes once the burn has had time to be reading.
+    auto reading = [] { usleep(300 * 1000); };
+    ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", file}), "\n",
+                                  {{kEnterLine, "", SIGINT, reading}}, "", 20000);
+    ExpectBreakEnd(run);
+    ExpectLastRows(run.output, kEnterLine, Eq("Brenne Speicherzelle ^C"));
+  }
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+}
+
+// A handler that cannot be installed leaves the run open to a kill with the
+// terminal in its modes: the run ends at its start, before any port access.
+TEST_F(SignalFaultTest, ABreakHandlerThatCannotBeInstalledEndsTheRunAtItsStart) {
+  SKIP_WITHOUT_STRACE();
+  std::vector<std::string> read = Command({"--", "1", "0", "L", out, "0", "16"});
+  // The call that installs the Ctrl-C handler; a sanitizer installs its own first.
+  std::string log = dir.File("sigaction.log");
+  RunWithPipes(Logging("rt_sigaction", log, read), "\n");
+  std::remove(out.c_str());
+  std::vector<std::string> calls = LoggedCalls("rt_sigaction", log);
+  auto breakHandler = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+    return call.starts_with("rt_sigaction(SIGINT,");
+  });
+  ASSERT_NE(breakHandler, calls.end());
+  int when = static_cast<int>(breakHandler - calls.begin()) + 1;
+  ProgramRun run = RunWithPipes(WithFault({"rt_sigaction", EINVAL, when}, read), "\n");
+  EXPECT_EQ(run.exitCode, EINVAL) << run.output << run.errors;
+  EXPECT_EQ(run.errors, std::string("kelvaro: handler of signal 2: ") + std::strerror(EINVAL) + "\n");
+  EXPECT_THAT(LastLine(run.output), MatchesRegex("Runtime error 022 at .*\\.\r"));
+  EXPECT_EQ(Count(ReadWholeFile(trace), "\n"), 1u) << "no port was touched";
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
+}
 
 // On a terminal: the same ends, and the terminal's modes come back exactly.
 
@@ -315,6 +377,11 @@ const TerminalEnd kTerminalEnds[] = {
      {"--", "1", "0", "B", "@image.bin"},
      {{"Enter.", "\r"}, {ProgressAt(22, 100), "", SIGHUP}},
      255, "", kBurnEndedByBreak},
+    // The terminal's own quit key is off; kill still sends it.
+    {"SigquitDuringABurn",
+     {"--", "1", "0", "B", "@image.bin"},
+     {{"Enter.", "\r"}, {ProgressAt(22, 100), "", SIGQUIT}},
+     255, "", kBurnEndedByBreak},
     {"EscDuringARead",
      {"--", "1", "0", "L", "@new.bin", "0", "65536"},
      {{"Enter.", "\r"}, {ProgressAt(20, 100), "\x1b"}},
@@ -347,5 +414,54 @@ TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalEndTest, ::testing::ValuesIn(kTerminalEnds),
                          [](const auto& info) { return info.param.name; });
+
+// A crash gives the terminal its modes back and still ends the process by its
+// signal, so that the crash stays visible (no core file is left here).
+TEST_F(SignalFaultTest, ACrashSignalRestoresTheTerminalAndEndsTheRunByTheSignal) {
+  WriteWholeFile(image, Pattern(65000, 11));
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(SignalName(signal));
+    std::vector<std::string> command = Command({"--", "1", "0", "B", "@image.bin"});
+    // No core file, and a sanitizer build's own crash reports off: the signal
+    // goes on to the default, as in a plain build.
+    command.insert(command.begin(),
+                   {"/bin/sh", "-c",
+                    "ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
+                    "exec \"$@\"",
+                    "sh"});
+    TerminalRun run = RunInPty(command, {{"Enter.", "\r"}, {ProgressAt(22, 100), "", signal}});
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 128 + signal) << Tail(run.output);
+    EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  }
+}
+
+// The last change of the terminal's modes fails (an I/O error on its ioctl):
+// the run ends with the error's number and says so, and the modes are tried
+// once more on the way out.
+TEST_F(SignalFaultTest, ATerminalThatCannotBeRestoredEndsTheRunWithTheError) {
+  SKIP_WITHOUT_STRACE();
+  std::string log = dir.File("ioctl.log");
+  std::vector<std::string> read = Command({"--", "1", "0", "L", "@new.bin", "0", "16"});
+  std::vector<OperatorStep> enter = {{"Enter.", "\r"}};
+  TerminalRun plain = RunInPty(Logging("ioctl", log, read), enter);
+  ASSERT_EQ(plain.exitCode, 0) << Tail(plain.output);
+  std::vector<std::string> calls = LoggedCalls("ioctl", log);
+  // The last mode change, the restore: glibc may read the modes back after it.
+  auto restore = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+    return call.find("TCSETS") != std::string::npos;
+  });
+  ASSERT_NE(restore, calls.rend());
+  int when = static_cast<int>(calls.rend() - restore);
+  std::remove(dir.File("new.bin").c_str());
+  TerminalRun run = RunInPty(WithFault({"ioctl", EIO, when}, read), enter);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, EIO) << Tail(run.output);
+  EXPECT_NE(run.output.find(std::string("kelvaro: terminal modes not restored: ") + std::strerror(EIO)),
+            std::string::npos)
+      << Tail(run.output);
+  EXPECT_NE(run.output.find("Runtime error 005 at "), std::string::npos) << Tail(run.output);
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+}
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "platform/crash_signal.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/program_end.h"
+#include "platform/signal_action.h"
+
+namespace {
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kCrashSignalCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
+
+// What each crash signal did before: the process's default, or a handler of
+// whoever installed one first (a sanitizer's report, a fuzzer's).
+struct sigaction previous[kCrashSignalCount] = {};
+
+termios crashModes = {};
+volatile sig_atomic_t crashDescriptor = -1;  // set once crashModes holds the modes
+
+// A stack of its own, where none is set yet: a stack that overflowed cannot
+// run the handler.
+alignas(16) char handlerStack[64 * 1024];
+
+// Only async-signal-safe calls. The signal raised again reaches what came
+// before once the handler returns: the default ends the process by it.
+void RestoreTerminalAndPassOn(int number) {
+  int saved = errno;
+  if (crashDescriptor >= 0) tcsetattr(crashDescriptor, TCSANOW, &crashModes);
+  for (size_t i = 0; i < kCrashSignalCount; ++i) {
+    if (kCrashSignals[i] != number) continue;
+    struct sigaction before = previous[i];
+    if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;  // a crash is not ignored
+    sigaction(number, &before, nullptr);
+  }
+  raise(number);
+  errno = saved;
+}
+
+void UseHandlerStack() {
+  stack_t current = {};
+  if (sigaltstack(nullptr, &current) != 0) IoError(errno, "signal handler stack");
+  if (!(current.ss_flags & SS_DISABLE)) return;
+  stack_t stack = {};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  if (sigaltstack(&stack, nullptr) != 0) IoError(errno, "signal handler stack");
+}
+
+}  // namespace
+
+void InstallCrashHandlers() {
+  UseHandlerStack();
+  struct sigaction action = {};
+  action.sa_handler = RestoreTerminalAndPassOn;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  for (size_t i = 0; i < kCrashSignalCount; ++i) {
+    struct sigaction before = {};
+    if (sigaction(kCrashSignals[i], nullptr, &before) != 0)
+      IoError(errno, "handler of signal " + std::to_string(kCrashSignals[i]));
+    // Installed twice (a second run in one process): what came before ours stays.
+    if (before.sa_handler != RestoreTerminalAndPassOn) previous[i] = before;
+    InstallSignalAction(kCrashSignals[i], action);
+  }
+}
+
+void KeepModesForCrash(int descriptor, const termios& modes) {
+  crashDescriptor = -1;
+  crashModes = modes;
+  crashDescriptor = descriptor;
+}

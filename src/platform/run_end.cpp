@@ -1,0 +1,41 @@
+#include "platform/run_end.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+std::string ConsoleText(const ProgramEnd& end) {
+  switch (end.kind) {
+    case EndKind::Halt: return "";
+    case EndKind::Break: return end.mark + "\r\n";
+    case EndKind::RuntimeError: return (CurrentColumn() != 1 ? "\r\n" : "") + end.mark + "\r\n";
+  }
+  return "";
+}
+
+}  // namespace
+
+int WriteRunEnd(ProgramEnd end) {
+  if (end.kind == EndKind::Break) FlushKeyboard();  // a break empties the keyboard
+  try {
+    CloseConsole(ConsoleText(end));
+  } catch (const ProgramEnd& failed) {
+    if (!end.Failed()) {
+      end = failed;
+      try {
+        CloseConsole(ConsoleText(end));
+      } catch (const ProgramEnd&) {
+        // The console takes nothing more; the reason still goes to stderr.
+      }
+    }
+  }
+  if (end.kind == EndKind::RuntimeError) {
+    std::fprintf(stderr, "kelvaro: %s\n", end.reason.c_str());
+    std::fflush(stderr);
+  }
+  return end.code;
+}
