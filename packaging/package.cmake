@@ -1,7 +1,9 @@
 # make deb: a Debian package of both programs, their manual pages, bash
 # completion and the boot-time loading of ppdev.
 set(KELVARO_RELEASE_DATE "Thu, 24 Dec 2026 12:00:00 +0000")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "kelvaro developers <kelvaro@localhost>")
+# The .invalid address stands until the project has a mailbox of its own.
+set(KELVARO_MAINTAINER "kelvaro developers <kelvaro@kelvaro.invalid>" CACHE STRING "the package's Maintainer")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KELVARO_MAINTAINER})
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/ppdev.conf DESTINATION lib/modules-load.d RENAME kelvaro.conf
         COMPONENT package)
@@ -21,12 +23,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver for an EPROM programmer card on a PC printer port")
-set(CPACK_PACKAGE_DESCRIPTION
-    "kelvaro reads the cells of an EPROM into a binary image or a file of hex\n"
-    "records (Intel, Elektor, Motorola, MOS Technology, Tektronix) and burns\n"
-    "such a file into the EPROM, verifying every cell. The programmer card\n"
-    "sits in an interface box on a printer port, reached through ppdev.\n"
-    "kelvaro-sim runs the same program on a simulated workbench.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "kelvaro reads the cells of an EPROM into a binary image or a file of hex\n"
+       "records (Intel, Elektor, Motorola, MOS Technology, Tektronix) and burns\n"
+       "such a file into the EPROM, verifying every cell. The programmer card\n"
+       "sits in an interface box on a printer port, reached through ppdev.\n"
+       "kelvaro-sim runs the same program on a simulated workbench.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
