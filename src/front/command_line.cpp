@@ -12,6 +12,7 @@
 #include "platform/number.h"
 #include "platform/port_io.h"
 #include "platform/program_end.h"
+#include "platform/stderr_note.h"
 
 namespace {
 
@@ -33,9 +34,14 @@ int32_t NumberArgument(int n, std::string_view refusal) {
 void TakePort() {
   Settings.PortBase = static_cast<uint16_t>(NumberArgument(1, "Ungültiger Druckerport."));
   if (Settings.PortBase == 0 || Settings.PortBase > 3) Refuse("Ungültiger Druckerport.");
-  Settings.PortBase = PrinterPortTable()[Settings.PortBase - 1];
+  int port = Settings.PortBase;
+  Settings.PortBase = PrinterPortTable()[port - 1];
   // A port the machine lacks would send the bus to I/O address 0.
-  if (Settings.PortBase == 0) Refuse("Druckerport nicht vorhanden.");
+  if (Settings.PortBase == 0) {
+    std::string reason = PrinterPortMissingReason(port);
+    if (!reason.empty()) WriteNote("no printer port " + std::to_string(port) + ": " + reason);
+    Refuse("Druckerport nicht vorhanden.");
+  }
 }
 
 void TakeSlot() {

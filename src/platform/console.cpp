@@ -55,6 +55,13 @@ void Send() {
   if (error != 0) IoError(error, "console output");
 }
 
+// A move within the current row names no row: the operator's line editing
+// (tab stops, erasing back across a wrapped row) can leave the terminal's row
+// where the console's count does not expect it.
+std::string WithinRow(int x) {
+  return x == 1 ? "\r" : "\r\x1b[" + std::to_string(x - 1) + "C";
+}
+
 void Emit(std::string_view bytes) {
   pending.append(bytes);
   if (pending.size() >= kFlushAt) Send();
@@ -111,7 +118,7 @@ int CurrentColumn() { return column; }
 void GotoXY(int x, int y) {
   CheckBreak();
   if (x < 1 || x > columns || y < 1 || y > rows) return;
-  Emit("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
+  Emit(y == row ? WithinRow(x) : "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
   column = x;
   row = y;
   wrapPending = false;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 
 // The few kernel services that reach a printer port, behind one seam so that
@@ -25,6 +24,18 @@ struct OpenedFile {
   int error = 0;  // 0 when opened
 };
 
+struct FileText {
+  std::string text;
+  int error = 0;  // 0 when read
+};
+
+// The process's capability sets, bit n for capability n (linux/capability.h).
+struct CapabilitySets {
+  uint64_t effective = 0;
+  uint64_t permitted = 0;
+  uint64_t inheritable = 0;
+};
+
 class KernelPorts {
  public:
   virtual ~KernelPorts() = default;
@@ -34,14 +45,22 @@ class KernelPorts {
   // The byte carries the value written, or receives the value read; requests
   // without an argument ignore it.
   virtual int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) = 0;
-  // A small text file such as a /proc entry; nothing when it cannot be read.
-  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // A small text file such as a /proc entry.
+  virtual FileText ReadFile(const std::string& path) = 0;
+  // Whether a path exists: 0, or the error of looking it up.
+  virtual int Stat(const std::string& path) = 0;
   // Direct access to count I/O ports from the first on (on) or its end (off).
   virtual int Ioperm(uint16_t first, unsigned count, bool on) = 0;
   virtual uint8_t Inb(uint16_t address) = 0;
   virtual void Outb(uint16_t address, uint8_t value) = 0;
   // CLOCK_MONOTONIC in nanoseconds.
   virtual uint64_t MonotonicNanoseconds() = 0;
+  // A blocking call still waiting this long from now returns EINTR, once;
+  // 0 cancels.
+  virtual void InterruptAfter(uint64_t nanoseconds) = 0;
+  // capget and capset for the process itself.
+  virtual int GetCapabilities(CapabilitySets& sets) = 0;
+  virtual int SetCapabilities(const CapabilitySets& sets) = 0;
 };
 
 // The running kernel.

@@ -127,6 +127,9 @@ std::string ReadLine() {
         break;
       }
     }
+    // From the line's end on, keys typed are the job's: the terminal must not
+    // echo them into the rows the job writes.
+    device->SetLineMode(false);
     ConsoleEchoed(line.substr(typedAhead.size() < line.size() ? typedAhead.size() : line.size()));
     return Limited(line);
   }

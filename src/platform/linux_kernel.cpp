@@ -1,12 +1,14 @@
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/ppdev.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/kernel_seam.h"
 
@@ -33,6 +35,32 @@ unsigned long RequestCode(PpdevRequest request) {
 }
 
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
+
+// The claim's wake-up has a signal of its own: SIGALRM and the like are a
+// user's signals, which end the run. Its handler only has to end a blocking
+// call; without one the signal would end the process.
+void NoteWake(int) {}
+
+// A process-wide one-shot timer; none when it cannot be set up, and then
+// the claim only waits without a word.
+timer_t* WakeTimer() {
+  static timer_t timer{};
+  static bool ready = [] {
+    struct sigaction action = {};
+    action.sa_handler = NoteWake;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the call must return EINTR
+    if (sigaction(SIGRTMIN, &action, nullptr) != 0) return false;
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGRTMIN;
+    return timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+  }();
+  return ready ? &timer : nullptr;
+}
+
+// Capability bits 0 to 31 are in the first word, 32 to 63 in the second.
+uint64_t Joined(__u32 low, __u32 high) { return low | static_cast<uint64_t>(high) << 32; }
 
 class RunningKernel : public KernelPorts {
  public:
@@ -64,13 +92,26 @@ class RunningKernel : public KernelPorts {
     }
   }
 
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    std::ifstream file(path);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return text.str();
+  FileText ReadFile(const std::string& path) override {
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {"", errno};
+    FileText file;
+    char buffer[512];
+    for (;;) {
+      ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) file.error = errno;
+      if (count <= 0) break;
+      file.text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(descriptor);
+    if (file.error != 0) file.text.clear();
+    return file;
+  }
+
+  int Stat(const std::string& path) override {
+    struct stat status = {};
+    return ErrorOf(::stat(path.c_str(), &status));
   }
 
 #ifdef KELVARO_HAS_PORT_IO
@@ -90,6 +131,37 @@ class RunningKernel : public KernelPorts {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+  }
+
+  void InterruptAfter(uint64_t nanoseconds) override {
+    timer_t* timer = WakeTimer();
+    if (timer == nullptr) return;
+    itimerspec once = {};  // no interval
+    once.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
+    once.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
+    timer_settime(*timer, 0, &once, nullptr);
+  }
+
+  int GetCapabilities(CapabilitySets& sets) override {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return errno;
+    sets.effective = Joined(data[0].effective, data[1].effective);
+    sets.permitted = Joined(data[0].permitted, data[1].permitted);
+    sets.inheritable = Joined(data[0].inheritable, data[1].inheritable);
+    return 0;
+  }
+
+  int SetCapabilities(const CapabilitySets& sets) override {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    for (int word = 0; word < 2; ++word) {
+      int shift = 32 * word;
+      data[word].effective = static_cast<__u32>(sets.effective >> shift);
+      data[word].permitted = static_cast<__u32>(sets.permitted >> shift);
+      data[word].inheritable = static_cast<__u32>(sets.inheritable >> shift);
+    }
+    return ErrorOf(static_cast<int>(syscall(SYS_capset, &header, data)));
   }
 };
 

@@ -1,13 +1,46 @@
 #include "platform/linux_printer_ports.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/raw_io_capability.h"
+
+namespace {
+
+// Where a port without an I/O address stands in the table: below 100h, among
+// the mainboard's own devices, where no printer port can be. Nothing is ever
+// sent there; the address only names the port.
+uint16_t StandInBase(int parport) { return static_cast<uint16_t>(0x00F0 + 4 * parport); }
+
+bool WithoutAddress(const ParportEntry& entry) { return entry.base == 0; }
+
+}  // namespace
 
 std::array<uint16_t, 3> LinuxPrinterPorts::Table() {
   // Read once, so that the table and the ports opened from it agree.
-  if (!table_) table_ = ReadParportTable(kernel_);
+  if (!table_) ReadTable();
   return *table_;
+}
+
+void LinuxPrinterPorts::ReadTable() {
+  table_.emplace();
+  for (int parport = 0; parport < kPrinterPorts; ++parport) {
+    entries_[parport] = ReadParportEntry(kernel_, parport);
+    (*table_)[parport] = entries_[parport].base.value_or(0);
+    if (!WithoutAddress(entries_[parport])) continue;
+    deviceErrors_[parport] = kernel_.Stat(PpdevPath(parport));
+    if (deviceErrors_[parport] == 0) (*table_)[parport] = StandInBase(parport);
+  }
+}
+
+std::string LinuxPrinterPorts::MissingReason(int index) {
+  if (index < 0 || index >= kPrinterPorts || Table()[index] != 0) return {};
+  if (!WithoutAddress(entries_[index])) return ParportAbsence(kernel_, index, entries_[index]);
+  return ParportBaseFile(index) + " is 0, a port without an I/O address, reached only through " +
+         PpdevPath(index) + ", which is missing (" + std::strerror(deviceErrors_[index]) +
+         "); modprobe ppdev loads its driver";
 }
 
 LinuxPrinterPorts::Place LinuxPrinterPorts::Locate(uint16_t address) {
@@ -32,13 +65,35 @@ LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {
 }
 
 LinuxPrinterPorts::OpenPort LinuxPrinterPorts::OpenPortOf(int parport) {
+  // The claim may wait for another program: what the screen holds so far
+  // must be seen meanwhile.
+  FlushConsole();
   OpenedFile opened = kernel_.Open(PpdevPath(parport));
-  if (opened.error == 0) return PpdevPort(kernel_, parport, opened.descriptor);
-  if (PpdevMissing(opened.error)) {
+  if (opened.error == 0) return ThroughPpdev(parport, opened.descriptor);
+  if (PpdevMissing(opened.error) && !WithoutAddress(entries_[parport])) {
     if (std::optional<DirectPort> direct = DirectPort::Grant(kernel_, Table()[parport]))
-      return *direct;
+      return Direct(parport, *direct);
   }
   PpdevOpenFailed(parport, opened.error);
+}
+
+// ppdev needs no capability at all.
+LinuxPrinterPorts::OpenPort LinuxPrinterPorts::ThroughPpdev(int parport, int descriptor) {
+  if (int error = GiveUpRawIo(kernel_)) {
+    kernel_.Close(descriptor);
+    IoError(error, "cannot give up CAP_SYS_RAWIO after opening " + PpdevPath(parport));
+  }
+  return PpdevPort(kernel_, parport, descriptor);
+}
+
+// The port's three registers are granted; no other I/O address is needed.
+LinuxPrinterPorts::OpenPort LinuxPrinterPorts::Direct(int parport, DirectPort direct) {
+  if (int error = GiveUpRawIo(kernel_)) {
+    direct.Release();
+    IoError(error, "cannot give up CAP_SYS_RAWIO after direct access to printer port " +
+                       std::to_string(parport + 1));
+  }
+  return direct;
 }
 
 uint8_t LinuxPrinterPorts::Read(uint16_t address) {

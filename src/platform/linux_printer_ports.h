@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "platform/direct_port.h"
@@ -12,12 +13,16 @@
 
 // The printer ports of a Linux machine: the table from /proc, each port
 // opened at its first access through ppdev, or by direct port access where
-// ppdev has no device for it and the process may touch I/O ports.
+// ppdev has no device for it and the process may touch I/O ports. A port the
+// kernel drives without an I/O address (a USB adapter, base-addr 0) is
+// reached through its ppdev device only, under a stand-in address. Once a
+// port is had, CAP_SYS_RAWIO is given up.
 class LinuxPrinterPorts : public PrinterPortBackend {
  public:
   explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
 
   std::array<uint16_t, 3> Table() override;
+  std::string MissingReason(int index) override;
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
   void Release() override;
@@ -35,8 +40,13 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   Place Locate(uint16_t address);
   OpenPort& Opened(int parport);
   OpenPort OpenPortOf(int parport);
+  OpenPort ThroughPpdev(int parport, int descriptor);
+  OpenPort Direct(int parport, DirectPort direct);
+  void ReadTable();
 
   KernelPorts& kernel_;
   std::optional<std::array<uint16_t, kPrinterPorts>> table_;
+  std::array<ParportEntry, kPrinterPorts> entries_;
+  std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;
 };

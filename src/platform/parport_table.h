@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/kernel_seam.h"
@@ -14,8 +15,20 @@ constexpr int kPrinterPorts = 3;
 enum class PortRegister : uint8_t { Data = 0, Status = 1, Control = 2 };
 constexpr unsigned kPortRegisters = 3;
 
+// What /proc tells of one port.
+struct ParportEntry {
+  int error = 0;  // of reading base-addr; 0: read
+  // The address it names, when it names one; 0 for a port the kernel drives
+  // without an I/O address (a USB adapter).
+  std::optional<uint16_t> base;
+};
+
 std::string ParportBaseFile(int parport);
+ParportEntry ReadParportEntry(KernelPorts& kernel, int parport);
 // 0 for a port the machine does not have (no entry, or none that can be read
 // as an I/O address).
 uint16_t ParportBase(KernelPorts& kernel, int parport);
 std::array<uint16_t, kPrinterPorts> ReadParportTable(KernelPorts& kernel);
+// For an entry without a usable address: which part of /proc is missing or
+// unreadable, and why, with what loads the driver.
+std::string ParportAbsence(KernelPorts& kernel, int parport, const ParportEntry& entry);

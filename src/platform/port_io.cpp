@@ -58,6 +58,8 @@ void PortIoInit(PrinterPortBackend& ports) {
 
 std::array<uint16_t, 3> PrinterPortTable() { return Table(); }
 
+std::string PrinterPortMissingReason(int port) { return Backend().MissingReason(port - 1); }
+
 uint8_t PortIn(uint16_t address) {
   uint8_t value =
       RouteOf(address) == Route::Controller ? ControllerRead(address) : Backend().Read(address);

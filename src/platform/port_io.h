@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The printer ports' registers, reached through the kernel or a simulation.
 class PrinterPortBackend {
@@ -9,6 +10,9 @@ class PrinterPortBackend {
   virtual ~PrinterPortBackend() = default;
   // Base addresses of printer ports 1 to 3; 0 where the machine has none.
   virtual std::array<uint16_t, 3> Table() = 0;
+  // Why the table's entry at index is 0, for the operator; empty when there
+  // is nothing to tell.
+  virtual std::string MissingReason(int /*index*/) { return {}; }
   // An address is one of a table port's three registers (base, +1, +2). The
   // backend opens the port at its first access; a port that cannot be had
   // ends the run by runtime error.
@@ -20,6 +24,8 @@ class PrinterPortBackend {
 
 void PortIoInit(PrinterPortBackend& backend);
 std::array<uint16_t, 3> PrinterPortTable();
+// Why printer port n (1 to 3) is missing from the table; may be empty.
+std::string PrinterPortMissingReason(int port);
 
 // Byte reads and writes of I/O addresses: a printer port's registers go to
 // the backend, 20h and 21h to the program's own interrupt controller; any

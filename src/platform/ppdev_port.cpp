@@ -4,6 +4,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/program_end.h"
+#include "platform/stderr_note.h"
 
 namespace {
 
@@ -16,7 +17,22 @@ bool NotSupported(int error) {
 
 bool NoPermission(int error) { return error == EACCES || error == EPERM; }
 
-const std::string kBusy = "port is busy: another program uses it";
+const std::string kHeldExclusively =
+    "another program holds it for itself: end that program";
+
+// Cancels the alarm of a claim at every way out of it.
+class ClaimAlarm {
+ public:
+  ClaimAlarm(KernelPorts& kernel, uint64_t nanoseconds) : kernel_(kernel) {
+    kernel_.InterruptAfter(nanoseconds);
+  }
+  ~ClaimAlarm() { kernel_.InterruptAfter(0); }
+  ClaimAlarm(const ClaimAlarm&) = delete;
+  ClaimAlarm& operator=(const ClaimAlarm&) = delete;
+
+ private:
+  KernelPorts& kernel_;
+};
 
 }  // namespace
 
@@ -30,7 +46,6 @@ void PpdevOpenFailed(int parport, int error) {
     IoError(error, what + " (join group lp: usermod -a -G lp USER, then log in again)");
   if (PpdevMissing(error))
     IoError(error, what + " (load the ppdev module: modprobe ppdev)");
-  if (error == EBUSY) IoError(error, what + " (" + kBusy + ")");
   IoError(error, what);
 }
 
@@ -56,17 +71,40 @@ bool PpdevPort::AskExclusive() {
   Failed(error, "cannot ask for exclusive access to " + PpdevPath(parport_));
 }
 
+// The claim waits in the kernel while another program holds the port; the
+// alarm wakes it after a while to tell the operator why nothing happens.
+// Only a break ends the wait: any other signal claims again.
 void PpdevPort::Claim() {
-  bool exclusive = AskExclusive();
-  int error = Request(PpdevRequest::Claim);
-  if (error == ENXIO && exclusive) {
-    // Another driver (lp) has the port registered: exclusive access is
-    // refused, shared access still works while that driver is idle.
+  ClaimAlarm alarm(*kernel_, kClaimPatienceNanoseconds);
+  uint64_t start = kernel_->MonotonicNanoseconds();
+  bool told = false;
+  int error;
+  while ((error = ClaimOnce()) == EINTR && !BreakPending()) {
+    if (!told && kernel_->MonotonicNanoseconds() - start >= kClaimPatienceNanoseconds) {
+      WriteNote("another program holds " + PpdevPath(parport_) +
+                "; kelvaro waits until it lets go (Ctrl-C ends the wait)");
+      told = true;
+    }
+    // The kernel leaves an interrupted claim on the port's wait list, which
+    // a second claim of the same device would enter twice: a new device
+    // starts clean.
     Reopen();
-    error = Request(PpdevRequest::Claim);
   }
   if (error != 0) ClaimFailed(error);
   claimed_ = true;
+}
+
+int PpdevPort::ClaimOnce() {
+  if (askExclusive_ && !AskExclusive()) askExclusive_ = false;
+  int error = Request(PpdevRequest::Claim);
+  if (error == ENXIO && askExclusive_) {
+    // Another driver (lp) has the port registered: exclusive access is
+    // refused, shared access still works while that driver is idle.
+    askExclusive_ = false;
+    Reopen();
+    error = Request(PpdevRequest::Claim);
+  }
+  return error;
 }
 
 void PpdevPort::Reopen() {
@@ -79,10 +117,10 @@ void PpdevPort::Reopen() {
 
 void PpdevPort::ClaimFailed(int error) {
   Release();
-  // The claim waits while another program holds the port; a break ends it.
   if (error == EINTR) CheckBreak();
   std::string what = "cannot claim " + PpdevPath(parport_);
-  if (error == ENXIO || error == EBUSY) what += " (" + kBusy + ")";
+  // Refused at once: a device registered for itself allows no other.
+  if (error == ENXIO) what += " (" + kHeldExclusively + ")";
   IoError(error, what);
 }
 

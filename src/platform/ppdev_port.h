@@ -16,6 +16,8 @@ bool PpdevMissing(int error);
 
 // How long a real port read takes; ppdev answers a control read without one.
 constexpr uint64_t kControlReadNanoseconds = 1000;
+// How long a claim waits for another program before the operator is told.
+constexpr uint64_t kClaimPatienceNanoseconds = 1000000000;
 
 // A port claimed through the kernel's ppdev driver. ppdev keeps the control
 // register's interrupt enable (bit 4) for itself and answers control reads
@@ -26,8 +28,10 @@ constexpr uint64_t kControlReadNanoseconds = 1000;
 class PpdevPort {
  public:
   // Takes an opened /dev/parportN, claims the port (exclusively where the
-  // kernel allows it) and sets the data lines to forward. A port that cannot
-  // be claimed ends the run, its device closed.
+  // kernel allows it) and sets the data lines to forward. While another
+  // program holds the port the claim waits, and after a second says so on
+  // stderr. A port that cannot be claimed, or a break during the wait, ends
+  // the run, its device closed.
   PpdevPort(KernelPorts& kernel, int parport, int descriptor);
 
   uint8_t Read(PortRegister reg);
@@ -40,6 +44,7 @@ class PpdevPort {
   int Request(PpdevRequest request);
   bool AskExclusive();
   void Claim();
+  int ClaimOnce();
   void ForwardDataLines();
   void Reopen();
   [[noreturn]] void ClaimFailed(int error);
@@ -51,5 +56,6 @@ class PpdevPort {
   int parport_;
   int descriptor_;
   bool claimed_ = false;
+  bool askExclusive_ = true;
   std::optional<uint8_t> control_;  // as last written
 };

@@ -26,6 +26,7 @@ class Card8255 : public SlotCard {
   Card8255(Eprom& eprom, const SimClock& clock) : eprom_(eprom), clock_(clock) {}
   uint8_t ReadRegister(uint8_t index) override;
   void WriteRegister(uint8_t index, uint8_t value) override;
+  bool Pulsing() const { return pulsing_; }
 
  private:
   void WriteControl(uint8_t value);

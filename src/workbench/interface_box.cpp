@@ -11,6 +11,8 @@ bool Bit(uint8_t value, int bit) { return ((value >> bit) & 1) != 0; }
 
 }  // namespace
 
+uint8_t InterfaceBox::SelectedSlot() const { return SlotOf(latchedRegister_); }
+
 void InterfaceBox::Plug(uint8_t slot, SlotCard& card) { slots_.at(slot) = &card; }
 
 void InterfaceBox::OutputsChanged(const PortOutputPins& pins) {

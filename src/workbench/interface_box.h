@@ -30,6 +30,7 @@ class InterfaceBox : public PortDevice {
   void OutputsChanged(const PortOutputPins& pins) override;
   PortInputPins Inputs() override;
   uint8_t LatchedRegister() const { return latchedRegister_; }
+  uint8_t SelectedSlot() const;
 
  private:
   uint8_t ReadBusRegister(uint8_t busRegister);

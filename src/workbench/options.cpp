@@ -84,8 +84,8 @@ void ShowHelp();
   Halt(0);
 }
 
-const std::array<OptionRule, 12>& Rules() {
-  static const std::array<OptionRule, 12> rules = {{
+const std::array<OptionRule, 13>& Rules() {
+  static const std::array<OptionRule, 13> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
@@ -123,6 +123,11 @@ const std::array<OptionRule, 12>& Rules() {
          if (value.empty()) RefuseRun("--trace needs a file name");
          options.traceFile = value;
        }, "FILE", "one line per port access"},
+      {"--vcd", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         if (value.empty()) RefuseRun("--vcd needs a file name");
+         options.vcdFile = value;
+       }, "FILE", "the box's printer-port pins as a Value Change Dump"},
       {"--stats", false, [](WorkbenchOptions& options, std::string_view) { options.stats = true; }, "",
        "at the end, on stderr: accesses, pulses, cells, time"},
       {"--real-time", false, [](WorkbenchOptions& options, std::string_view) { options.realTime = true; },

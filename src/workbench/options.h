@@ -20,6 +20,7 @@ struct WorkbenchOptions {
   uint32_t minimumPulseMs = 1;
   std::vector<WeakCell> weakCells;
   std::string traceFile;  // empty: no trace
+  std::string vcdFile;    // empty: no pin dump
   bool stats = false;
   bool realTime = false;
 };

@@ -27,7 +27,8 @@ Workbench::Workbench(const WorkbenchOptions& options)
     : realClock_(options.realTime ? std::make_unique<RealClock>() : nullptr),
       clock_(realClock_.get()),
       eprom_(options.chipType.size, options.minimumPulseMs * kMicrosecondsPerMillisecond),
-      card_(eprom_, clock_) {
+      card_(eprom_, clock_),
+      boxPort_(options.boxPort - 1u) {
   if (!options.chipFile.empty()) {
     eprom_.KeepIn(chipFile_,
                   chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
@@ -39,7 +40,13 @@ Workbench::Workbench(const WorkbenchOptions& options)
     eprom_.MakeWeak(static_cast<uint16_t>(weak.address), weak.pulsesNeeded);
   }
   box_.Plug(options.slot, card_);
-  ports_.at(options.boxPort - 1).Attach(box_);
+  ports_.at(boxPort_).Attach(box_);
+  if (!options.vcdFile.empty()) pins_.Open(options.vcdFile, PinsOfBox());
+}
+
+BoxPins Workbench::PinsOfBox() {
+  return BoxPins{ports_[boxPort_].Outputs(), box_.Inputs(), box_.LatchedRegister(), box_.SelectedSlot(),
+                 card_.Pulsing()};
 }
 
 size_t Workbench::PortAt(uint16_t address) {
@@ -57,16 +64,20 @@ uint8_t Workbench::Read(uint16_t address) {
 void Workbench::Write(uint16_t address, uint8_t value) {
   size_t port = PortAt(address);
   ports_[port].Write(static_cast<uint8_t>(address - kPortBases[port]), value);
+  // Only writes change pins: a read has no effect on the box or the card.
+  if (port == boxPort_ && pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
 }
 
 void Workbench::ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) {
-  trace_.Access(clock_.Now(), direction, address, value);
+  accessBegan_ = clock_.Now();
+  trace_.Access(accessBegan_, direction, address, value);
   clock_.Advance(kMicrosecondsPerAccess);
   ++portAccesses_;
 }
 
 void Workbench::EndTrace(uint8_t interruptMask, bool vectorIsDefault) {
   trace_.End(clock_.Now(), interruptMask, vectorIsDefault);
+  pins_.End(clock_.Now());
 }
 
 WorkbenchStats Workbench::Stats() const {

@@ -10,6 +10,7 @@
 #include "workbench/eprom.h"
 #include "workbench/interface_box.h"
 #include "workbench/options.h"
+#include "workbench/pin_dump.h"
 #include "workbench/printer_port.h"
 #include "workbench/sim_clock.h"
 #include "workbench/stats.h"
@@ -21,7 +22,8 @@ class Workbench : public PrinterPortBackend {
  public:
   static constexpr std::array<uint16_t, 3> kPortBases = {0x378, 0x278, 0x3BC};
 
-  // Opens the chip file and the trace; refuses the run when one cannot be had.
+  // Opens the chip file, the trace and the pin dump; refuses the run when one
+  // cannot be had.
   explicit Workbench(const WorkbenchOptions& options);
 
   std::array<uint16_t, 3> Table() override { return kPortBases; }
@@ -30,9 +32,11 @@ class Workbench : public PrinterPortBackend {
   void Release() override {}  // nothing to let go of
 
   // Every port access of the run, the interrupt controller's included: it
-  // takes 1 us of simulated time and goes into the trace.
+  // takes 1 us of simulated time and goes into the trace. A write is heard
+  // before it takes effect; the pins it changes go into the pin dump at the
+  // time the access began.
   void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value);
-  // The trace's last line; closes it.
+  // The trace's last line and the pin dump's end; closes both.
   void EndTrace(uint8_t interruptMask, bool vectorIsDefault);
 
   SimClock& SimulatedClock() { return clock_; }
@@ -41,6 +45,7 @@ class Workbench : public PrinterPortBackend {
 
  private:
   size_t PortAt(uint16_t address);  // index into kPortBases
+  BoxPins PinsOfBox();
   std::unique_ptr<RealClock> realClock_;
   SimClock clock_;
   ChipFile chipFile_;
@@ -48,6 +53,9 @@ class Workbench : public PrinterPortBackend {
   Card8255 card_;
   InterfaceBox box_;
   std::array<PrinterPort, 3> ports_;
+  size_t boxPort_;  // index into ports_
   PortTrace trace_;
+  PinDump pins_;
+  uint64_t accessBegan_ = 0;
   uint64_t portAccesses_ = 0;
 };

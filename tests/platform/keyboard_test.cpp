@@ -122,7 +122,8 @@ TEST(TerminalKeyboardTest, ReadLineSwitchesToLineModeAndKeepsKeysTypedAhead) {
   KeyboardInit(terminal);
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadLine(), "abc");
-  EXPECT_TRUE(terminal.modes.back());
+  // Line mode while the line is typed, single keys without echo once it ends.
+  EXPECT_EQ(terminal.modes, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(CurrentRow(), 2);  // the terminal's echo of Enter moved the cursor
 }
 

@@ -67,16 +67,12 @@ TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhat
        "cannot open /dev/parport0 (load the ppdev module: modprobe ppdev): No such file"},
       {"no ppdev device, no direct access",
        [](FakeKernel& k) { k.openErrors["/dev/parport0"] = ENODEV; }, ENODEV, "modprobe ppdev"},
-      {"open busy", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EBUSY; }, EBUSY,
-       "port is busy: another program uses it"},
-      {"claim busy", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Claim] = EBUSY; }, EBUSY,
-       "cannot claim /dev/parport0 (port is busy: another program uses it)"},
       {"held exclusively elsewhere",
        [](FakeKernel& k) {
          k.otherDriverOnPort = true;
          k.ioctlErrors[PpdevRequest::Claim] = ENXIO;
        },
-       ENXIO, "port is busy: another program uses it"},
+       ENXIO, "cannot claim /dev/parport0 (another program holds it for itself: end that program)"},
       {"exclusive request fails", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Exclusive] = EIO; },
        EIO, "cannot ask for exclusive access to /dev/parport0"},
       {"data lines stay reversed",
@@ -108,7 +104,7 @@ TEST_F(PpdevFailureTest, OnlyAMissingDeviceTriesDirectAccess) {
 
 TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) {
   FakeKernel kernel;
-  kernel.ioctlErrors[PpdevRequest::Claim] = EBUSY;
+  kernel.ioctlErrors[PpdevRequest::Claim] = EIO;
   LinuxPrinterPorts ports(kernel);
   EndOf([&] { ports.Write(kControl, 0x10); });
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);  // even before the program's release
@@ -116,20 +112,12 @@ TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) 
   EXPECT_EQ(kernel.CallsWith("close"), std::vector<std::string>{"close 3"});
 }
 
-TEST_F(PpdevFailureTest, ABreakWhileTheClaimWaitsEndsWithTheBreakCode) {
+TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpensNothing) {
   FakeKernel kernel;
-  kernel.ioctlErrors[PpdevRequest::Claim] = EINTR;
   RaiseBreakForTest();
   RunEnd end = EndOfAttach(kernel);
   EXPECT_EQ(end.code, kBreakCode);
-  EXPECT_TRUE(kernel.AllLetGo());
-}
-
-TEST_F(PpdevFailureTest, AnInterruptedClaimWithoutABreakIsAnIoError) {
-  FakeKernel kernel;
-  kernel.ioctlErrors[PpdevRequest::Claim] = EINTR;
-  EXPECT_EQ(EndOfAttach(kernel).code, EINTR);
-  EXPECT_TRUE(kernel.AllLetGo());
+  EXPECT_TRUE(kernel.CallsWith("open").empty());
 }
 
 TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 #include "platform/kernel_seam.h"
+#include "platform/raw_io_capability.h"
 
 namespace {
 
@@ -25,11 +28,49 @@ TEST(LinuxKernelTest, APpdevRequestOnAnotherDeviceIsRefusedAsUnsupported) {
   kernel.Close(opened.descriptor);
 }
 
-TEST(LinuxKernelTest, AFileIsReadWholeAndAMissingOneIsNothing) {
-  std::optional<std::string> text = LinuxKernel().ReadFile("/proc/self/status");
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(text->rfind("Name:", 0), 0u);
-  EXPECT_FALSE(LinuxKernel().ReadFile("/proc/sys/dev/parport/parport9/base-addr").has_value());
+TEST(LinuxKernelTest, AFileIsReadWholeAndAMissingOneGivesItsError) {
+  FileText status = LinuxKernel().ReadFile("/proc/self/status");
+  ASSERT_EQ(status.error, 0);
+  EXPECT_EQ(status.text.rfind("Name:", 0), 0u);
+  EXPECT_NE(status.text.find("CapEff:"), std::string::npos);  // read past the first block
+  FileText missing = LinuxKernel().ReadFile("/proc/sys/dev/parport/parport9/base-addr");
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_TRUE(missing.text.empty());
+  EXPECT_EQ(LinuxKernel().ReadFile("/proc/self").error, EISDIR);
+  EXPECT_EQ(LinuxKernel().Stat("/proc/self"), 0);
+  EXPECT_EQ(LinuxKernel().Stat("/proc/sys/dev/parport/parport9"), ENOENT);
+}
+
+TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrOnce) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  char byte = 0;
+  LinuxKernel().InterruptAfter(10000000);  // 10 ms; the pipe stays empty
+  EXPECT_EQ(read(ends[0], &byte, 1), -1);
+  EXPECT_EQ(errno, EINTR);
+  LinuxKernel().InterruptAfter(10000000);
+  LinuxKernel().InterruptAfter(0);  // cancelled: a write then a read go through
+  ASSERT_EQ(write(ends[1], "x", 1), 1);
+  usleep(20000);
+  EXPECT_EQ(read(ends[0], &byte, 1), 1);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// As root (CI) the process has CAP_SYS_RAWIO to give up; as a user nothing.
+TEST(LinuxKernelTest, GivingUpRawIoKeepsEveryOtherCapability) {
+  constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;
+  KernelPorts& kernel = LinuxKernel();
+  CapabilitySets before;
+  ASSERT_EQ(kernel.GetCapabilities(before), 0);
+  ASSERT_EQ(GiveUpRawIo(kernel), 0);
+  CapabilitySets after;
+  ASSERT_EQ(kernel.GetCapabilities(after), 0);
+  EXPECT_EQ(after.effective, before.effective & ~kRawIo);
+  EXPECT_EQ(after.permitted, before.permitted & ~kRawIo);
+  EXPECT_EQ(after.inheritable, before.inheritable);
+  EXPECT_NE(kernel.Ioperm(0x378, 3, true), 0);  // no port instructions any more
+  EXPECT_EQ(GiveUpRawIo(kernel), 0);                // nothing left to give up
 }
 
 TEST(LinuxKernelTest, TheMonotonicClockMovesOn) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -95,8 +97,7 @@ OpenedFile FakeKernel::Open(const std::string& path) {
   auto injected = openErrors.find(path);
   if (injected != openErrors.end()) return {-1, Answer(call, injected->second)};
   int parport = NumberAfter(path, kDevicePrefix, "");
-  if (!ppdevLoaded || parport < 0 || parport > 2 || parports_[parport] == 0)
-    return {-1, Answer(call, ENOENT)};
+  if (!ppdevLoaded || !Listed(parport)) return {-1, Answer(call, ENOENT)};
   int descriptor = nextDescriptor_++;
   descriptors_[descriptor] = Device{parport};
   calls.push_back(call + " = " + std::to_string(descriptor));
@@ -133,11 +134,14 @@ int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
       if (device.claimed) return EINVAL;
       device.exclusive = true;
       return 0;
-    case PpdevRequest::Claim:
+    case PpdevRequest::Claim: {
       if (device.claimed) return EINVAL;
-      if (device.exclusive && otherDriverOnPort) return ENXIO;
+      bool held = now < portHeldUntil;
+      if (device.exclusive && (otherDriverOnPort || held)) return ENXIO;
+      if (int error = held ? WaitForThePort() : 0) return error;
       device.claimed = true;
       return 0;
+    }
     default:
       break;
   }
@@ -160,16 +164,61 @@ int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
   }
 }
 
-std::optional<std::string> FakeKernel::ReadFile(const std::string& path) {
+// The claim sleeps until the holder lets go, or until the first signal or
+// armed alarm, whichever comes first.
+int FakeKernel::WaitForThePort() {
+  if (claimWaits) claimWaits();
+  auto signal = signalsAt.lower_bound(now);
+  uint64_t signalAt = signal == signalsAt.end() ? UINT64_MAX : signal->first;
+  uint64_t alarm = alarmAt != 0 && alarmAt >= now ? alarmAt : UINT64_MAX;
+  if (std::min(signalAt, alarm) >= portHeldUntil) {
+    now = portHeldUntil;
+    return 0;
+  }
+  if (alarm <= signalAt) {
+    now = alarm;
+    alarmAt = 0;
+    calls.push_back("wake-up");
+    return EINTR;
+  }
+  now = signalAt;
+  std::function<void()> action = signal->second;
+  signalsAt.erase(signal);
+  if (action) action();
+  return EINTR;
+}
+
+bool FakeKernel::Listed(int parport) const {
+  if (parport < 0 || parport > 2) return false;
+  return parports_[parport] != 0 || fileTexts.count(ParportBaseFile(parport)) != 0;
+}
+
+void FakeKernel::ListWithoutAddress(int parport) { fileTexts[ParportBaseFile(parport)] = "0\t0\n"; }
+
+FileText FakeKernel::ReadFile(const std::string& path) {
+  auto error = fileErrors.find(path);
+  if (error != fileErrors.end()) {
+    calls.push_back("read " + path + " = " + ErrorName(error->second));
+    return {"", error->second};
+  }
   calls.push_back("read " + path);
-  auto text = fileTexts.find(path);
-  if (text != fileTexts.end()) return text->second;
   int parport = NumberAfter(path, kProcPrefix, "/base-addr");
-  if (missingFiles.count(path) || parport < 0 || parport > 2 || parports_[parport] == 0)
-    return std::nullopt;
+  if (!parportLoaded || missingFiles.count(path) || !Listed(parport)) return {"", ENOENT};
+  auto text = fileTexts.find(path);
+  if (text != fileTexts.end()) return {text->second, 0};
   // The kernel shows the base and the extended base ("888\t1912\n").
   unsigned base = parports_[parport];
-  return std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n";
+  return {std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n", 0};
+}
+
+int FakeKernel::Stat(const std::string& path) {
+  int error = ENOENT;
+  if (path == "/proc/sys/dev/parport" && parportLoaded) error = 0;
+  if (Listed(NumberAfter(path, kProcPrefix, "")) && parportLoaded) error = 0;
+  if (Listed(NumberAfter(path, kDevicePrefix, "")) && ppdevLoaded) error = 0;
+  auto injected = openErrors.find(path);  // a device that cannot be opened is still there
+  if (injected != openErrors.end() && injected->second == ENOENT) error = ENOENT;
+  return Answer("stat " + path, error);
 }
 
 int FakeKernel::Ioperm(uint16_t first, unsigned count, bool on) {
@@ -218,4 +267,29 @@ void FakeKernel::Outb(uint16_t address, uint8_t value) {
 uint64_t FakeKernel::MonotonicNanoseconds() {
   now += clockStep;
   return now;
+}
+
+void FakeKernel::InterruptAfter(uint64_t nanoseconds) { alarmAt = nanoseconds == 0 ? 0 : now + nanoseconds; }
+
+int FakeKernel::GetCapabilities(CapabilitySets& sets) {
+  sets = capabilities;
+  return 0;
+}
+
+// capset's rules: the permitted set cannot grow, the effective one stays
+// within it.
+int FakeKernel::SetCapabilities(const CapabilitySets& sets) {
+  auto hex = [](uint64_t bits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llXh", static_cast<unsigned long long>(bits));
+    return std::string(text);
+  };
+  std::string call = "capset effective " + hex(sets.effective) + " permitted " +
+                     hex(sets.permitted) + " inheritable " + hex(sets.inheritable);
+  if (capsetError != 0) return Answer(call, capsetError);
+  bool grows = (sets.permitted & ~capabilities.permitted) != 0;
+  bool beyond = (sets.effective & ~sets.permitted) != 0;
+  if (grows || beyond) return Answer(call, EPERM);
+  capabilities = sets;
+  return Answer(call, 0);
 }

@@ -16,20 +16,34 @@
 // claim, an exclusive claim fails while another driver has the port) and
 // direct port access. Every call is recorded as one line of text, e.g.
 // "open /dev/parport0 = 3", "ioctl 3 PPWDATA 5Ah", "ioctl 3 PPRSTATUS = 7Fh",
-// "ioctl 3 PPCLAIM = EBUSY", "outb 037Ah 14h", "close 3".
+// "ioctl 3 PPCLAIM = EINTR", "outb 037Ah 14h", "close 3", "stat /dev/parport1",
+// "capset effective 2h permitted 2h inheritable 0h".
 class FakeKernel : public KernelPorts {
  public:
   // Base addresses of parport0 to parport2; 0: the machine has no such port.
   explicit FakeKernel(std::array<uint16_t, 3> parports = {0x378, 0, 0});
 
   // The machine, as a test sets it up.
+  bool parportLoaded = true;       // /proc/sys/dev/parport exists
   bool ppdevLoaded = true;         // /dev/parportN exists for each port
   bool otherDriverOnPort = false;  // lp registered: exclusive access refused
+  // Another program holds the port until then (on the fake clock): a shared
+  // claim waits for it, unless a signal comes first; an exclusive one is
+  // refused, as the holder is registered.
+  uint64_t portHeldUntil = 0;
+  // Signals that come while a claim waits, at these times: each interrupts
+  // the claim (EINTR) after its action ran (a break handler noting it, say).
+  std::map<uint64_t, std::function<void()>> signalsAt;
+  // Runs when a claim starts to wait.
+  std::function<void()> claimWaits;
   std::map<std::string, int> openErrors;    // path -> error number
   std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
   int iopermError = EPERM;                  // 0: direct access granted
   std::set<std::string> missingFiles;       // /proc entries that cannot be read
+  std::map<std::string, int> fileErrors;    // /proc entry -> error number of its read
   std::map<std::string, std::string> fileTexts;  // a /proc entry's text in place of the kernel's
+  CapabilitySets capabilities;              // an ordinary user's: none
+  int capsetError = 0;
   // What the status lines show; no box: every pin high.
   std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
   uint64_t clockStep = 100;  // nanoseconds per clock query
@@ -42,6 +56,7 @@ class FakeKernel : public KernelPorts {
   uint8_t dataLines = 0;
   uint8_t controlRegister = 0;  // through ppdev only its four line bits are written
   uint64_t now = 0;          // the monotonic clock, nanoseconds
+  uint64_t alarmAt = 0;      // when an armed InterruptAfter fires; 0: none
   // Descriptors still open, ports still claimed, port ranges still granted.
   size_t OpenDescriptors() const { return descriptors_.size(); }
   bool AnyClaimed() const;
@@ -49,15 +64,21 @@ class FakeKernel : public KernelPorts {
   bool AllLetGo() const { return OpenDescriptors() == 0 && !AnyClaimed() && !DirectAccessHeld(); }
   // The calls of one kind, e.g. "PPWCONTROL" or "outb".
   std::vector<std::string> CallsWith(const std::string& word) const;
+  // parportN as a USB adapter shows it: listed, base-addr 0, its device there.
+  void ListWithoutAddress(int parport);
 
   OpenedFile Open(const std::string& path) override;
   void Close(int descriptor) override;
   int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) override;
-  std::optional<std::string> ReadFile(const std::string& path) override;
+  FileText ReadFile(const std::string& path) override;
+  int Stat(const std::string& path) override;
   int Ioperm(uint16_t first, unsigned count, bool on) override;
   uint8_t Inb(uint16_t address) override;
   void Outb(uint16_t address, uint8_t value) override;
   uint64_t MonotonicNanoseconds() override;
+  void InterruptAfter(uint64_t nanoseconds) override;
+  int GetCapabilities(CapabilitySets& sets) override;
+  int SetCapabilities(const CapabilitySets& sets) override;
 
  private:
   struct Device {
@@ -67,6 +88,8 @@ class FakeKernel : public KernelPorts {
   };
   int Answer(const std::string& call, int error);
   int Serve(Device& device, PpdevRequest request, uint8_t& byte);
+  int WaitForThePort();
+  bool Listed(int parport) const;
   bool Granted(uint16_t address) const;
   void Reach(PortRegister reg, uint8_t value);
 

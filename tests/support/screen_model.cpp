@@ -1,5 +1,6 @@
 #include "screen_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 ScreenModel::ScreenModel(int columns, int rows)
@@ -42,6 +43,10 @@ void ScreenModel::Escape(std::string_view sequence) {
     row_ = r < 1 ? 1 : (r > rows_ ? rows_ : r);
     column_ = c < 1 ? 1 : (c > columns_ ? columns_ : c);
     wrapPending_ = false;
+  } else if (final == 'C') {
+    int n = parameters.empty() ? 1 : std::atoi(parameters.c_str());
+    column_ = column_ + (n < 1 ? 1 : n) > columns_ ? columns_ : column_ + (n < 1 ? 1 : n);
+    wrapPending_ = false;
   }
 }
 
@@ -70,6 +75,12 @@ void ScreenModel::Feed(std::string_view bytes) {
       wrapPending_ = false;
     } else if (c == '\n') {
       LineFeed();
+      wrapPending_ = false;
+    } else if (c == '\b') {  // as a terminal does: never back onto the row above
+      if (column_ > 1) --column_;
+      wrapPending_ = false;
+    } else if (c == '\t') {  // to the next tab stop, every 8 columns
+      column_ = std::min(columns_, (column_ - 1) / 8 * 8 + 9);
       wrapPending_ = false;
     } else if (c >= 0xC0) {
       utf8_ = std::string(1, byte);

@@ -4,7 +4,8 @@
 #include <vector>
 
 // What an operator would see: the console's bytes played onto a screen of
-// 80 by 25 cells (UTF-8, CR, LF, clear screen, cursor moves, scrolling).
+// 80 by 25 cells (UTF-8, CR, LF, backspace, tab stops, clear screen, cursor
+// moves, scrolling).
 class ScreenModel {
  public:
   explicit ScreenModel(int columns = 80, int rows = 25);

@@ -18,15 +18,6 @@ std::vector<uint8_t> Bytes(const std::string& cells, size_t from, size_t count) 
                               cells.begin() + static_cast<long>(from + count));
 }
 
-// The cell numbers that the progress steps wrote at the column, in order.
-std::vector<int> ShownCells(const std::string& output, int column) {
-  std::regex step("\x1b\\[\\d+;" + std::to_string(column) + "H(\\d+)");
-  std::vector<int> cells;
-  for (std::sregex_iterator it(output.begin(), output.end(), step), end; it != end; ++it)
-    cells.push_back(std::stoi((*it)[1]));
-  return cells;
-}
-
 std::string JobRow(const ProgramRun& run, const std::string& opening) {
   ScreenModel screen = Seen(run);
   return screen.Row(RowWith(screen, opening));

@@ -32,18 +32,10 @@ using ::testing::Matcher;
 const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
 const std::string kRestored = "end mask B8 vector0F default";
 
-// The cursor move of a progress step at the column, then the cell's number.
-std::string ProgressAt(int column, int cell) {
-  return ";" + std::to_string(column) + "H" + std::to_string(cell);
-}
-
 // The number the last progress step wrote at the column, or -1.
 int LastShownCell(const std::string& output, int column) {
-  std::regex step("\x1b\\[\\d+;" + std::to_string(column) + "H(\\d+)");
-  int shown = -1;
-  for (std::sregex_iterator it(output.begin(), output.end(), step), end; it != end; ++it)
-    shown = std::stoi((*it)[1]);
-  return shown;
+  std::vector<int> shown = ShownCells(output, column);
+  return shown.empty() ? -1 : shown.back();
 }
 
 std::string LastLine(std::string text) {

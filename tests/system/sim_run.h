@@ -1,4 +1,5 @@
 #pragma once
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,19 @@ inline size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// A progress step's bytes: back to the row's start, on to the column, the
+// cell's number.
+inline std::string ProgressAt(int column, int cell) {
+  return "\r\x1b[" + std::to_string(column - 1) + "C" + std::to_string(cell);
+}
+
+// The cell numbers that the progress steps wrote at the column, in order.
+inline std::vector<int> ShownCells(const std::string& output, int column) {
+  std::regex step("\r\x1b\\[" + std::to_string(column - 1) + "C(\\d+)");
+  std::vector<int> cells;
+  for (std::sregex_iterator it(output.begin(), output.end(), step), end; it != end; ++it)
+    cells.push_back(std::stoi((*it)[1]));
+  return cells;
 }

@@ -64,6 +64,70 @@ TEST_P(TypedAtEnterTest, ShowsAsCaretLettersAndTheJobRowStaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Keys, TypedAtEnterTest, ::testing::ValuesIn(kTyped),
                          [](const auto& info) { return info.param.name; });
 
+// What the operator's line editing does to the terminal's cursor: tab stops,
+// and erasing back from a wrapped row, which a terminal does not follow onto
+// the row above. The progress number must still land beside its text.
+const TypedAtEnter kEdited[] = {
+    {"TabStops", std::string(10, '\t') + "xx"},
+    {"ErasedBackAcrossTheWrap", std::string(81, 'x') + "\x7f\x7f"},
+    {"LineKilledAfterTheWrap", std::string(85, 'x') + "\x15"},
+};
+
+class EditedAtEnterTest : public TerminalKeysTest,
+                          public ::testing::WithParamInterface<TypedAtEnter> {};
+
+TEST_P(EditedAtEnterTest, TheProgressNumberStaysOnTheRowOfItsText) {
+  TerminalRun run = RunInPty(Sim({"--", "1", "0", "L", out, "0", "11"}),
+                             {{kEnterLine, GetParam().keys + "\r"}});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0);
+  ScreenModel screen;
+  screen.Feed(run.output);
+  int row = RowWith(screen, "Lese Speicherzelle");
+  ASSERT_GT(row, 8);
+  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 10, fertig.");
+  EXPECT_EQ(Count(screen.Row(row - 1), "10"), 0u) << screen.Row(row - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditedAtEnterTest, ::testing::ValuesIn(kEdited),
+                         [](const auto& info) { return info.param.name; });
+
+// Keys typed while the first cell is programmed are the job's, not the
+// terminal's: they must not show in the job's row. The pulses take real time
+// here, so the keys arrive while the first one lasts.
+TEST_F(TerminalKeysTest, KeysTypedDuringTheFirstCellAreNotEchoed) {
+  WriteWholeFile(image, std::string(4, '\x5a'));
+  struct FirstCellCase {
+    std::string name;
+    std::vector<std::string> workbench;
+    std::vector<OperatorStep> afterEnter;
+    std::string row;
+  };
+  const std::string opening = "Brenne Speicherzelle 0";  // flushed with its number
+  const std::string text = "Brenne Speicherzelle";
+  const FirstCellCase cases[] = {
+      {"Esc", {}, {{text, "\x1b"}}, opening + ", abgebrochen"},
+      {"KeysBeforeAFailure", {"--no-vpp"}, {{text, "fff"}, {"(W)iederholen ?", "a"}},
+       opening + " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?"},
+  };
+  for (const FirstCellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {"--real-time"};
+    arguments.insert(arguments.end(), c.workbench.begin(), c.workbench.end());
+    for (std::string argument : {"--", "1", "0", "B", image.c_str(), "0", "255"})
+      arguments.push_back(argument);
+    std::vector<OperatorStep> steps = {{kEnterLine, "\r"}};
+    steps.insert(steps.end(), c.afterEnter.begin(), c.afterEnter.end());
+    TerminalRun run = RunInPty(Sim(arguments), steps);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    ScreenModel screen;
+    screen.Feed(run.output);
+    EXPECT_EQ(screen.Row(RowWith(screen, opening)), c.row);
+    EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  }
+}
+
 TEST_F(TerminalKeysTest, QuitSuspendAndEndOfFileKeysAreKeysAtEveryPrompt) {
   WriteWholeFile(image, std::string(8, '\x5a'));
   // Ctrl-D first on its line: a terminal would take it for the end of input,

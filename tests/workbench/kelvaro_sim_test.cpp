@@ -35,6 +35,8 @@ TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
            ": 2049 bytes, more than the 2716's 2048 cells\n"},
       {{"--trace", dir.File("no/t")},
        "kelvaro-sim: --trace " + dir.File("no/t") + ": No such file or directory\n"},
+      {{"--vcd", dir.File("no/v")},
+       "kelvaro-sim: --vcd " + dir.File("no/v") + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     Words arguments = c.options;
@@ -44,6 +46,23 @@ TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
     EXPECT_EQ(run.errors, c.line);
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.bin")));
+  }
+}
+
+TEST(KelvaroSim, ATraceOrPinDumpThatCannotBeWrittenIsToldAndLeavesTheExitCodeAlone) {
+  const struct {
+    const char* option;
+    std::string line;
+  } cases[] = {
+      {"--trace", "kelvaro-sim: --trace /dev/full: the trace is incomplete\n"},
+      {"--vcd", "kelvaro-sim: --vcd /dev/full: the dump is incomplete\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ProgramRun run = RunWithPipes(Sim({c.option, "/dev/full", "1", "0", "L", dir.File("a.bin"), "0", "4"}), "\n");
+    EXPECT_EQ(run.exitCode, 0) << c.option;
+    EXPECT_EQ(run.errors, c.line);
+    EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
   }
 }
 

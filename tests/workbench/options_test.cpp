@@ -34,6 +34,7 @@ TEST(WorkbenchOptions, DefaultsWithOnlyTheProgramsArguments) {
   EXPECT_EQ(options.minimumPulseMs, 1u);
   EXPECT_TRUE(options.weakCells.empty());
   EXPECT_EQ(options.traceFile, "");
+  EXPECT_EQ(options.vcdFile, "");
   EXPECT_FALSE(options.stats);
   EXPECT_FALSE(options.realTime);
   EXPECT_EQ(line.programArguments, (Words{"1", "0", "L", "OUT.BIN", "0", "16"}));
@@ -72,6 +73,7 @@ TEST(WorkbenchOptions, EveryOptionInBothForms) {
       {{"--type", "2716", "--weak", "2047:2"},
        [](auto& o) { EXPECT_EQ(o.weakCells.at(0).address, 2047u); }},
       {{"--trace", "t.txt"}, [](auto& o) { EXPECT_EQ(o.traceFile, "t.txt"); }},
+      {{"--vcd=pins.vcd"}, [](auto& o) { EXPECT_EQ(o.vcdFile, "pins.vcd"); }},
       {{"--stats"}, [](auto& o) { EXPECT_TRUE(o.stats); }},
       {{"--real-time"}, [](auto& o) { EXPECT_TRUE(o.realTime); }},
   };
@@ -142,6 +144,8 @@ TEST(WorkbenchOptions, RefusalsEndWithCode2AndOneLine) {
       {{"--weak", "18:2", "--weak", "$12:3"}, "--weak: cell 18 given twice"},
       {{"--trace"}, "--trace needs a value"},
       {{"--trace="}, "--trace needs a file name"},
+      {{"--vcd"}, "--vcd needs a value"},
+      {{"--vcd", ""}, "--vcd needs a file name"},
       {{"--stats", "--stats"}, "--stats given twice"},
       {{"--stats=yes"}, "--stats takes no value"},
       {{"--real-time=1"}, "--real-time takes no value"},
@@ -192,7 +196,7 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
     }
   }
   EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--weak",
-                           "--trace", "--stats", "--real-time", "--help", "--version"}));
+                           "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
 }
 
 TEST(WorkbenchOptions, VersionIsOneLineOfThreeNumbers) {

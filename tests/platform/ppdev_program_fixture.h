@@ -1,0 +1,72 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "front/program.h"
+#include "platform/linux_printer_ports.h"
+#include "support/fake_devices.h"
+#include "support/fake_kernel.h"
+#include "support/run_program.h"
+#include "workbench/card_8255.h"
+#include "workbench/eprom.h"
+#include "workbench/interface_box.h"
+#include "workbench/printer_port.h"
+#include "workbench/sim_clock.h"
+
+// The whole program on a machine whose kernel is the fake one: a printer
+// port at 378h (parport0) with the interface box on it, the programmer card
+// in slot 3 holding a 2716.
+class PpdevProgramTest : public ::testing::Test {
+ protected:
+  PpdevProgramTest() : eprom(2048, 1000), card(eprom, clock) {
+    box.Plug(3, card);
+    connector.Attach(box);
+    kernel.portWritten = [this](PortRegister reg, uint8_t value) {
+      connector.Write(static_cast<uint8_t>(reg), value);
+    };
+    kernel.status = [this] { return connector.Read(PrinterPort::kStatusRegister); };
+  }
+
+  struct Run {
+    int code;
+    std::string errors;
+  };
+
+  // "@name" stands for a file in the test's directory.
+  Run RunKelvaro(std::vector<std::string> arguments, std::string keys = "\n") {
+    for (std::string& word : arguments)
+      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
+    screen = FakeScreen{};
+    FakeKeyboard keyboard(std::move(keys));
+    LinuxPrinterPorts ports(kernel);
+    Machine machine{screen, keyboard, clock, ports};
+    ::testing::internal::CaptureStderr();
+    int code = RunProgram(machine, arguments);
+    output = screen.output;
+    return {code, ::testing::internal::GetCapturedStderr()};
+  }
+
+  // The first calls the run made of the kernel.
+  std::vector<std::string> FirstCalls(size_t count) const {
+    return {kernel.calls.begin(), kernel.calls.begin() + std::min(count, kernel.calls.size())};
+  }
+
+  // Where a call stands among the run's calls; the number of calls if none.
+  size_t IndexOf(const std::string& call) const {
+    return static_cast<size_t>(std::find(kernel.calls.begin(), kernel.calls.end(), call) -
+                               kernel.calls.begin());
+  }
+
+  FakeKernel kernel;
+  SimClock clock;
+  Eprom eprom;
+  Card8255 card;
+  InterfaceBox box;
+  PrinterPort connector;
+  TempDir dir;
+  FakeScreen screen;   // the run's screen, also while it runs
+  std::string output;  // what the last run wrote on it
+};
