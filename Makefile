@@ -44,6 +44,7 @@ $(SANITIZED)/build.ninja:
 	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON
 
 sanitize: deps $(SANITIZED)/build.ninja
+	@if [ -e $(SANITIZED)/tests-missing ]; then cmake $(SANITIZED) >/dev/null; fi
 	cmake --build $(SANITIZED) -j $(JOBS)
 	@scripts/test-suite $(SANITIZED) $(JOBS)
 
