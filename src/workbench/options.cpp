@@ -77,6 +77,9 @@ struct OptionRule {
 
 void ShowHelp();
 
+// What --version shows; the program's main gives it to the parser.
+std::string_view versionShown;
+
 // Ends the run before the program runs, as a refusal does, but with code 0.
 [[noreturn]] void Answer(const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -134,7 +137,7 @@ const std::array<OptionRule, 13>& Rules() {
        "", "delays wait for real"},
       {"--help", false, [](WorkbenchOptions&, std::string_view) { ShowHelp(); }, "", "this text"},
       {"--version", false,
-       [](WorkbenchOptions&, std::string_view) { Answer("kelvaro-sim " KELVARO_VERSION "\n"); },
+       [](WorkbenchOptions&, std::string_view) { Answer("kelvaro-sim " + std::string(versionShown) + "\n"); },
        "", "the version"},
   }};
   return rules;
@@ -177,7 +180,8 @@ void CheckWeakCells(const WorkbenchOptions& options) {
 
 }  // namespace
 
-WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv) {
+WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv, std::string_view version) {
+  versionShown = version;
   WorkbenchCommandLine line;
   std::set<std::string_view> given;
   int next = 1;

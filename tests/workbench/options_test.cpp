@@ -17,7 +17,7 @@ WorkbenchCommandLine Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "kelvaro-sim");
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
-  return ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data());
+  return ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data(), "9.8.7");
 }
 
 using Words = std::vector<std::string>;
@@ -199,9 +199,8 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
                            "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
 }
 
-TEST(WorkbenchOptions, VersionIsOneLineOfThreeNumbers) {
-  std::string version = AnswerTo({"--version"});
-  EXPECT_TRUE(std::regex_match(version, std::regex("kelvaro-sim [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+TEST(WorkbenchOptions, VersionShowsWhatTheMainGives) {
+  EXPECT_EQ(AnswerTo({"--version", "1", "0", "L", "x.bin", "0", "16"}), "kelvaro-sim 9.8.7\n");
 }
 
 }  // namespace
