@@ -4,20 +4,33 @@ SANITIZED ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps configure build test unit-tests sanitize demo bench fuzz install clean
+.PHONY: all deps deps-build deps-deb configure build programs test unit-tests sanitize demo bench fuzz install deb clean
 
 all: build
 
+# What building and testing need; deps-build only what the programs and the
+# demo need, deps-deb that and the packaging tools.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+deps-build:
+	@scripts/install-deps build
+deps-deb:
+	@scripts/install-deps deb
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# A build first configured without GoogleTest (make demo) is configured again
+# once the test packages are in, so that the tests are built.
 configure: deps $(BUILD)/build.ninja
+	@if [ -e $(BUILD)/tests-missing ]; then cmake $(BUILD) >/dev/null; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only the two programs, the pages and what the demo shows.
+programs: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kelvaro kelvaro-sim man-pages package-changelog screen-replay
 
 # Every test, then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of each fuzzer.
@@ -25,16 +38,18 @@ test: unit-tests sanitize
 	@scripts/fuzz $(FUZZ_SECONDS)
 
 unit-tests: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/test-suite $(BUILD) $(JOBS)
 
 $(SANITIZED)/build.ninja:
 	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON
 
 sanitize: deps $(SANITIZED)/build.ninja
+	@if [ -e $(SANITIZED)/tests-missing ]; then cmake $(SANITIZED) >/dev/null; fi
 	cmake --build $(SANITIZED) -j $(JOBS)
-	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+	@scripts/test-suite $(SANITIZED) $(JOBS)
 
-demo: build
+demo: deps-build
+	@$(MAKE) --no-print-directory programs
 	@scripts/demo $(BUILD)
 
 bench: build
@@ -43,8 +58,15 @@ bench: build
 fuzz: deps
 	@scripts/fuzz 60
 
-install: build
-	cmake --install $(BUILD)
+# Never installs packages: it says what is missing instead.
+install:
+	@scripts/install-deps --check build
+	@$(MAKE) --no-print-directory programs
+	cmake --install $(BUILD) --component Unspecified
+
+deb: deps-deb
+	@$(MAKE) --no-print-directory programs
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) build-fuzz

@@ -19,6 +19,14 @@ void Eprom::MakeWeak(uint16_t address, uint32_t pulsesNeeded) {
   pulsesNeeded_[CellOf(address)] = pulsesNeeded;
 }
 
+uint32_t Eprom::CellOf(uint16_t address) const {
+  if (address >= Size() && !wrapped_) {
+    wrapped_ = true;
+    if (onWrap_) onWrap_(address);
+  }
+  return address % Size();
+}
+
 uint8_t Eprom::Read(uint16_t address) const { return cells_[CellOf(address)]; }
 
 bool Eprom::TakesPulse(uint32_t cell) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,12 +27,16 @@ class Eprom {
   // cell that has not yet had enough of them.
   void Pulse(uint16_t address, uint8_t value, uint64_t microseconds);
 
+  // Called at the first read or pulse at an address past the size, once: a
+  // job's range that wraps is a slip worth telling.
+  void OnWrap(std::function<void(uint16_t address)> notice) { onWrap_ = std::move(notice); }
+
   uint64_t PulseCount() const { return pulses_; }
   // Cells whose content some pulse changed, each counted once.
   uint64_t CellsChanged() const { return cellsChanged_; }
 
  private:
-  uint32_t CellOf(uint16_t address) const { return address % Size(); }
+  uint32_t CellOf(uint16_t address) const;
   bool TakesPulse(uint32_t cell);
   std::vector<uint8_t> cells_;
   std::vector<bool> changed_;
@@ -42,4 +47,6 @@ class Eprom {
   ChipFile* file_ = nullptr;
   uint64_t pulses_ = 0;
   uint64_t cellsChanged_ = 0;
+  std::function<void(uint16_t)> onWrap_;
+  mutable bool wrapped_ = false;  // a read notices it too
 };

@@ -35,7 +35,7 @@ int RunOnWorkbench(const WorkbenchCommandLine& line) {
 
 int main(int argc, char** argv) {
   try {
-    return RunOnWorkbench(ParseWorkbenchOptions(argc, argv));
+    return RunOnWorkbench(ParseWorkbenchOptions(argc, argv, KELVARO_VERSION));
   } catch (const ProgramEnd& end) {  // a refused option or file
     return end.code;
   }

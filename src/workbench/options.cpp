@@ -1,12 +1,14 @@
 #include "workbench/options.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/program_end.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -69,54 +71,90 @@ struct OptionRule {
   std::string_view name;
   bool takesValue;
   std::function<void(WorkbenchOptions&, std::string_view)> apply;
+  std::string_view valueName;  // for --help
+  std::string_view meaning;
 };
 
-const std::array<OptionRule, 11>& Rules() {
-  static const std::array<OptionRule, 11> rules = {{
+void ShowHelp();
+
+// What --version shows; the program's main gives it to the parser.
+std::string_view versionShown;
+
+// Ends the run before the program runs, as a refusal does, but with code 0.
+[[noreturn]] void Answer(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  Halt(0);
+}
+
+const std::array<OptionRule, 13>& Rules() {
+  static const std::array<OptionRule, 13> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
          options.chipFile = value;
-       }},
+       }, "FILE", "the EPROM's contents, one byte per cell; kept"},
       {"--type", true,
        [](WorkbenchOptions& options, std::string_view value) {
          std::optional<ChipType> type = FindChipType(value);
          if (!type) RefuseRun(Quoted("--type", value) + ": not one of " + ChipTypeNames());
          options.chipType = *type;
-       }},
+       }, "T", "2716, 2732, 2764, 27128, 27256 or 27512; default 27512"},
       {"--slot", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.slot = static_cast<uint8_t>(NumberInRange("--slot", value, 0, 15, "not a slot 0 to 15"));
-       }},
+       }, "N", "the card's slot, 0 to 15; default 0"},
       {"--box-port", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.boxPort = static_cast<uint8_t>(
              NumberInRange("--box-port", value, 1, 3, "not a printer port 1 to 3"));
-       }},
-      {"--no-vpp", false, [](WorkbenchOptions& options, std::string_view) { options.programmingVoltage = false; }},
+       }, "N", "the printer port the box hangs on, 1 to 3; default 1"},
+      {"--no-vpp", false,
+       [](WorkbenchOptions& options, std::string_view) { options.programmingVoltage = false; }, "",
+       "the programming voltage is off"},
       {"--pulse", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.minimumPulseMs = NumberInRange("--pulse", value, 0, kLongestPulseMs,
                                                 "not a number of milliseconds 0 to 65535");
-       }},
+       }, "MS", "the chip's minimum programming pulse; default 1"},
       {"--weak", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.weakCells.push_back(ParseWeakCell(value));
-       }},
+       }, "ADDR:N", "that cell takes a pulse only from its N-th on"},
       {"--trace", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--trace needs a file name");
          options.traceFile = value;
-       }},
+       }, "FILE", "one line per port access"},
       {"--vcd", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--vcd needs a file name");
          options.vcdFile = value;
-       }},
-      {"--stats", false, [](WorkbenchOptions& options, std::string_view) { options.stats = true; }},
-      {"--real-time", false, [](WorkbenchOptions& options, std::string_view) { options.realTime = true; }},
+       }, "FILE", "the box's printer-port pins as a Value Change Dump"},
+      {"--stats", false, [](WorkbenchOptions& options, std::string_view) { options.stats = true; }, "",
+       "at the end, on stderr: accesses, pulses, cells, time"},
+      {"--real-time", false, [](WorkbenchOptions& options, std::string_view) { options.realTime = true; },
+       "", "delays wait for real"},
+      {"--help", false, [](WorkbenchOptions&, std::string_view) { ShowHelp(); }, "", "this text"},
+      {"--version", false,
+       [](WorkbenchOptions&, std::string_view) { Answer("kelvaro-sim " + std::string(versionShown) + "\n"); },
+       "", "the version"},
   }};
   return rules;
+}
+
+void ShowHelp() {
+  constexpr size_t kHelpColumn = 18;
+  std::string text =
+      "usage: kelvaro-sim [OPTIONS] [--] PORT SLOT COMMAND FILE [ARGUMENTS]\n"
+      "Runs kelvaro on a simulated PC; what follows the options is kelvaro's own\n"
+      "command line. Options:\n";
+  for (const OptionRule& rule : Rules()) {
+    std::string option = std::string(rule.name) + " " + std::string(rule.valueName);
+    text += "  " + option + std::string(kHelpColumn - option.size(), ' ');
+    text += std::string(rule.meaning) + "\n";
+  }
+  Answer(text);
 }
 
 const OptionRule& RuleFor(std::string_view name) {
@@ -142,7 +180,8 @@ void CheckWeakCells(const WorkbenchOptions& options) {
 
 }  // namespace
 
-WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv) {
+WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv, std::string_view version) {
+  versionShown = version;
   WorkbenchCommandLine line;
   std::set<std::string_view> given;
   int next = 1;

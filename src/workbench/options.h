@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbench/chip_type.h"
@@ -34,4 +35,4 @@ struct WorkbenchCommandLine {
 // "--name=value"; "--" or the first argument that does not start with "--"
 // ends them, and the rest is the program's own command line. A wrong option
 // refuses the run (exit code 2) with one line on stderr.
-WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv);
+WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv, std::string_view version);

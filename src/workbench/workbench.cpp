@@ -1,10 +1,26 @@
 #include "workbench/workbench.h"
 
+#include <cstdio>
+
 #include "platform/program_end.h"
 
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
 constexpr uint64_t kMicrosecondsPerAccess = 1;
+
+std::string Hex(uint32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04Xh", value);
+  return text;
+}
+
+void WarnOfWrap(const ChipType& type, uint16_t address) {
+  std::string line = "kelvaro-sim: warning: the job reaches cell " + Hex(address) + ", past the " +
+                     type.name + "'s " + std::to_string(type.size) + " cells; the addresses wrap (" +
+                     Hex(address) + " is cell " + Hex(address % type.size) + ")\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
 }  // namespace
 
 Workbench::Workbench(const WorkbenchOptions& options)
@@ -19,6 +35,7 @@ Workbench::Workbench(const WorkbenchOptions& options)
   }
   if (!options.traceFile.empty()) trace_.Open(options.traceFile);
   eprom_.SetProgrammingVoltage(options.programmingVoltage);
+  eprom_.OnWrap([type = options.chipType](uint16_t address) { WarnOfWrap(type, address); });
   for (const WeakCell& weak : options.weakCells) {
     eprom_.MakeWeak(static_cast<uint16_t>(weak.address), weak.pulsesNeeded);
   }

@@ -191,6 +191,9 @@ struct TextCase {
   std::vector<std::string> lines;
 };
 
+// The case's name in test listings, not its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
 class TextReadingTest : public FilesTest, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextReadingTest, GivesTheLines) {

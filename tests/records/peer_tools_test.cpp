@@ -33,6 +33,8 @@ struct ToPeer {
   bool imageFromZero;
 };
 
+void PrintTo(const ToPeer& peer, std::ostream* out) { *out << TestName(peer); }
+
 class PeerReadsOurFiles : public RecordTest, public testing::WithParamInterface<ToPeer> {};
 
 TEST_P(PeerReadsOurFiles, IntoTheSameBytes) {
@@ -87,6 +89,8 @@ struct FromPeer {
   const char* command;
   std::vector<int> recordSizes;
 };
+
+void PrintTo(const FromPeer& peer, std::ostream* out) { *out << TestName(peer); }
 
 class WeReadPeerFiles : public RecordTest, public testing::WithParamInterface<FromPeer> {};
 

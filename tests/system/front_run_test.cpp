@@ -21,6 +21,18 @@ TEST(FrontRunTest, TheUsageScreenEndsWithZero) {
   EXPECT_EQ(screen.Row(24), "             2 Elektor     5 Tektronix");
 }
 
+// kelvaro's command line has no options: --help and --version are words
+// like others, and one to three of them bring the usage screen.
+TEST(FrontRunTest, KelvaroShowsTheUsageScreenForHelpAndVersion) {
+  const std::vector<std::vector<std::string>> cases = {
+      {KELVARO_REAL, "--help"}, {KELVARO_REAL, "--version"}, {KELVARO_REAL, "--help", "0", "L"}};
+  for (const auto& command : cases) {
+    ProgramRun run = RunWithPipes(command, "");
+    EXPECT_EQ(run.exitCode, 0) << command[1];
+    EXPECT_EQ(Seen(run).Row(2), "KELVARO") << command[1];
+  }
+}
+
 TEST(FrontRunTest, RefusalsEndWithOne) {
   TempDir dir;
   const struct {

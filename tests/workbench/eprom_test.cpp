@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr uint64_t kLongEnough = 1000;
@@ -11,6 +13,19 @@ TEST(Eprom, StartsErased) {
   Eprom eprom(2048, 1000);
   EXPECT_EQ(eprom.Size(), 2048u);
   for (uint32_t address = 0; address < 2048; ++address) ASSERT_EQ(eprom.Read(address), 0xFF);
+}
+
+TEST(Eprom, TellsOnceOfTheFirstAddressPastItsSize) {
+  Eprom eprom(2048, 1000);
+  std::vector<uint16_t> notices;
+  eprom.OnWrap([&](uint16_t address) { notices.push_back(address); });
+  eprom.Pulse(0x7FF, 0x00, kLongEnough);
+  EXPECT_EQ(eprom.Read(0x7FF), 0x00);
+  EXPECT_TRUE(notices.empty());
+  eprom.Pulse(0x800, 0x12, kLongEnough);
+  EXPECT_EQ(eprom.Read(0x000), 0x12);  // the address wrapped
+  EXPECT_EQ(eprom.Read(0x900), 0xFF);
+  EXPECT_EQ(notices, std::vector<uint16_t>{0x800});
 }
 
 TEST(Eprom, AWeakCellTakesOnlyItsNthEffectivePulse) {

@@ -96,6 +96,36 @@ TEST(KelvaroSim, BurnsIntoTheChipFileAndReadsItBack) {
   EXPECT_EQ(ReadWholeFile(dir.File("back.bin")), image);
 }
 
+TEST(KelvaroSim, WarnsWhenTheJobsRangeRunsPastTheChip) {
+  TempDir dir;
+  WriteWholeFile(dir.File("image.bin"), std::string(300, '\x5A'));
+  const std::string wraps =
+      "kelvaro-sim: warning: the job reaches cell 0800h, past the 2716's 2048 cells; the addresses wrap "
+      "(0800h is cell 0000h)\n";
+  const struct {
+    Words job;
+    std::string errors;
+  } cases[] = {
+      {{"L", dir.File("edge.bin"), "$700", "256"}, ""},
+      {{"L", dir.File("past.bin"), "$700", "257"}, wraps},
+      {{"B", dir.File("image.bin"), "$700"}, wraps},
+      {{"L", dir.File("beyond.bin"), "$A00", "1"},
+       "kelvaro-sim: warning: the job reaches cell 0A00h, past the 2716's 2048 cells; the addresses wrap "
+       "(0A00h is cell 0200h)\n"},
+  };
+  for (const auto& c : cases) {
+    Words arguments = {"--type", "2716", "--chip", dir.File("chip"), "--", "1", "0"};
+    arguments.insert(arguments.end(), c.job.begin(), c.job.end());
+    ProgramRun run = RunWithPipes(Sim(arguments), "\n");
+    EXPECT_EQ(run.exitCode, 0) << c.job[1];
+    EXPECT_EQ(run.errors, c.errors) << c.job[1];
+  }
+  // the burn's last 44 cells went to the chip's first ones
+  std::string cells = ReadWholeFile(dir.File("chip"));
+  EXPECT_EQ(cells.substr(0, 44), std::string(44, '\x5A'));
+  EXPECT_EQ(cells.substr(44, 0x700 - 44), std::string(0x700 - 44, '\xFF'));
+}
+
 TEST(KelvaroSim, TheBoxOnAnotherPortReadsFF) {
   TempDir dir;
   WriteWholeFile(dir.File("chip"), std::string(65536, '\0'));

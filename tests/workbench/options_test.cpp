@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/program_end.h"
 #include "test_helpers.h"
 
 namespace {
@@ -14,7 +17,7 @@ WorkbenchCommandLine Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "kelvaro-sim");
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
-  return ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data());
+  return ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data(), "9.8.7");
 }
 
 using Words = std::vector<std::string>;
@@ -151,6 +154,53 @@ TEST(WorkbenchOptions, RefusalsEndWithCode2AndOneLine) {
     SCOPED_TRACE(c.words.empty() ? "" : c.words[0]);
     EXPECT_EQ(RefusalOf([&] { Parse(c.words); }), "kelvaro-sim: " + c.line + "\n");
   }
+}
+
+// Runs the parser on words that end the run at once with code 0; gives stdout.
+std::string AnswerTo(const Words& words) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = -1;
+  try {
+    Parse(words);
+  } catch (const ProgramEnd& end) {
+    code = end.code;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(code, 0) << "the run did not end at once with code 0";
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
+  std::istringstream help(AnswerTo({"--help", "1", "0", "L", "x.bin", "0", "16"}));
+  std::string line;
+  std::getline(help, line);
+  EXPECT_EQ(line, "usage: kelvaro-sim [OPTIONS] [--] PORT SLOT COMMAND FILE [ARGUMENTS]");
+  std::vector<std::string> listed;
+  const std::regex optionLine("  (--[a-z-]+) ([A-Z:]*) +[a-z0-9].*");
+  while (std::getline(help, line)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, optionLine)) continue;
+    listed.push_back(match[1]);
+    SCOPED_TRACE(line);
+    if (match[1] == "--help" || match[1] == "--version") continue;
+    // each listed option is known, and takes a value exactly when it names one
+    Words words{match[1]};
+    std::string value = match[2] == "T" ? "2716" : match[2] == "ADDR:N" ? "1:1" : "1";
+    if (!match[2].str().empty()) words.push_back(value);
+    words.push_back("1");
+    EXPECT_EQ(Parse(words).programArguments, Words{"1"});
+    if (match[2].str().empty()) {
+      EXPECT_EQ(RefusalOf([&] { Parse({match[1].str() + "=1"}); }),
+                "kelvaro-sim: " + match[1].str() + " takes no value\n");
+    }
+  }
+  EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--weak",
+                           "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
+}
+
+TEST(WorkbenchOptions, VersionShowsWhatTheMainGives) {
+  EXPECT_EQ(AnswerTo({"--version", "1", "0", "L", "x.bin", "0", "16"}), "kelvaro-sim 9.8.7\n");
 }
 
 }  // namespace
