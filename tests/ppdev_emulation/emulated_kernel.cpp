@@ -49,7 +49,7 @@ std::unique_ptr<Workbench> BuildWorkbench(const std::vector<std::string>& option
   std::vector<const char*> argv = {"ppdev-emulation"};
   for (const std::string& option : options) argv.push_back(option.c_str());
   try {
-    WorkbenchCommandLine line = ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data());
+    WorkbenchCommandLine line = ParseWorkbenchOptions(static_cast<int>(argv.size()), argv.data(), "");
     if (!line.programArguments.empty() || !line.options.traceFile.empty() || line.options.stats ||
         line.options.realTime) {
       std::fputs("ppdev emulation: KELVARO_PPDEV_WORKBENCH takes the workbench's options only;"
