@@ -7,7 +7,6 @@
 namespace {
 
 // Control register values; bit 4 keeps the port's interrupt enabled throughout.
-constexpr uint8_t kIdle = 0x10;
 constexpr uint8_t kRegisterStrobe = 0x14;
 constexpr uint8_t kWriteSetUp = 0x12;
 constexpr uint8_t kWriteStrobe = 0x1B;
@@ -15,9 +14,6 @@ constexpr uint8_t kWriteStrobeEnds = 0x13;
 constexpr uint8_t kReadLowHalf = 0x1A;
 constexpr uint8_t kReadHighHalf = 0x18;
 
-uint16_t DataRegister() { return Interface.PortBase; }
-uint16_t StatusRegister() { return Interface.PortBase + 1; }
-uint16_t ControlRegister() { return Interface.PortBase + 2; }
 
 void Control(uint8_t value) { PortOut(ControlRegister(), value); }
 
@@ -26,7 +22,7 @@ void SelectRegister(uint8_t busRegister) {
   PortOut(DataRegister(), busRegister);
   Control(kRegisterStrobe);
   SettleWait();
-  Control(kIdle);
+  Control(kControlIdle);
 }
 
 uint8_t SampleHalf(uint8_t control) {
@@ -49,7 +45,7 @@ void BusWrite(uint8_t busRegister, uint8_t value) {
   SettleWait();
   Control(kWriteStrobeEnds);
   SettleWait();
-  Control(kIdle);
+  Control(kControlIdle);
   EnableInterrupts();
 }
 
@@ -58,7 +54,7 @@ uint8_t BusRead(uint8_t busRegister) {
   SelectRegister(busRegister);
   uint8_t first = SampleHalf(kReadLowHalf);
   uint8_t second = SampleHalf(kReadHighHalf);
-  Control(kIdle);
+  Control(kControlIdle);
   uint8_t value = AssembleNibbles(first, second);
   EnableInterrupts();
   return value;

@@ -5,6 +5,10 @@
 
 InterfaceState Interface;
 
+uint16_t DataRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Data); }
+uint16_t StatusRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Status); }
+uint16_t ControlRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Control); }
+
 namespace {
 
 constexpr uint16_t kMaskRegister = 0x21;
@@ -13,13 +17,10 @@ constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint8_t kFirstLineVector = 0x08;
 constexpr uint16_t kHighestLine = 7;
 constexpr uint8_t kInterfaceStatusBit = 0x04;
-constexpr uint8_t kControlIdle = 0x10;
 constexpr uint8_t kNothingSaved = 0xFF;
 
 uint8_t LineBit(uint8_t line) { return static_cast<uint8_t>(1u << line); }
 uint8_t LineVector(uint8_t line) { return kFirstLineVector + line; }
-uint16_t StatusRegister() { return Interface.PortBase + 1; }
-uint16_t ControlRegister() { return Interface.PortBase + 2; }
 
 // The line's mask bit as saved, the other seven as they are now.
 void RestoreHookedLine() {

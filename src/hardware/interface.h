@@ -20,6 +20,14 @@ struct InterfaceState {
 
 extern InterfaceState Interface;
 
+// The bound printer port's registers.
+uint16_t DataRegister();
+uint16_t StatusRegister();
+uint16_t ControlRegister();
+// What the control register holds between transfers; bit 4 keeps the port's
+// interrupt enabled.
+constexpr uint8_t kControlIdle = 0x10;
+
 void InterfaceInit();
 void AttachInterface(uint16_t portBase, uint16_t line, uint16_t settleCount,
                      InterfaceCallback callback);

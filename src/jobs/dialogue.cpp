@@ -5,7 +5,6 @@
 #include "platform/program_end.h"
 
 namespace {
-constexpr uint8_t kEsc = 27;
 constexpr int kPromptWipeWidth = 57;  // columns 22 to 78: number and prompt
 }  // namespace
 
@@ -17,7 +16,7 @@ void ProgressStep(int column, int32_t cell) {
 
 void EscTest() {
   if (!KeyPressed()) return;
-  if (ReadKey() != kEsc) return;
+  if (ReadKey() != kEscapeKey) return;
   WriteText(", abgebrochen");
   WriteLineEnd();
   Halt(0);

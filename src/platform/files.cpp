@@ -7,12 +7,12 @@
 #include <cerrno>
 
 #include "platform/break_signal.h"
+#include "platform/line_limit.h"
 #include "platform/program_end.h"
 
 namespace {
 
 constexpr size_t kTextChunk = 64 * 1024;
-constexpr size_t kLineLimit = 255;
 constexpr char kEndMark = '\x1a';
 
 // Like open(2); a directory is no file here, and a name holding a NUL cannot

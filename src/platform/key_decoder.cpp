@@ -3,9 +3,10 @@
 #include <optional>
 #include <utility>
 
+#include "platform/keyboard.h"
+
 namespace {
 
-constexpr char kEsc = '\x1b';
 
 // A key that a sequence stands for.
 struct Key {
@@ -179,7 +180,7 @@ class Decoder {
   // Decodes what starts at the position; false when it must wait for more.
   bool Step() {
     char byte = bytes_[position_];
-    if (byte != kEsc) {
+    if (static_cast<uint8_t>(byte) != kEscapeKey) {
       PlainByte(byte);
       ++position_;
       return true;

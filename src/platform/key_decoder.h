@@ -22,8 +22,6 @@ constexpr uint8_t kF11 = 133;
 constexpr uint8_t kF12 = 134;
 }  // namespace scan_code
 
-constexpr uint8_t kEscapeKey = 27;
-
 struct DecodedKeys {
   // Key codes as the keyboard hands them out: a key without a character code
   // is 0 followed by its scan code.

@@ -6,6 +6,7 @@
 #include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/line_limit.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -16,7 +17,6 @@ bool endOfInput = false;
 std::string raw;            // bytes read and not yet used
 std::deque<uint8_t> keys;   // decoded key codes not yet given out
 
-constexpr size_t kLineLimit = 255;
 constexpr int kEscapeWaitMs = 30;
 
 // Reads what the device has within the time; false when nothing came.

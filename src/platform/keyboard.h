@@ -24,6 +24,9 @@ class KeyboardDevice {
   virtual int Restore() = 0;
 };
 
+// The code ReadKey gives for Esc, which is also the byte it sends.
+constexpr uint8_t kEscapeKey = 27;
+
 void KeyboardInit(KeyboardDevice& device);
 // Up to 255 characters; the rest of a longer line is dropped. At the end of
 // the input it gives an empty line.

@@ -1,13 +1,11 @@
 #include "records/hex_text.h"
 
+#include "platform/number.h"
+
 namespace {
 
 char Digit(unsigned nibble) {
   return static_cast<char>(nibble <= 9 ? 0x30 + nibble : 0x37 + nibble);
-}
-
-uint8_t UpperCase(uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - ('a' - 'A')) : code;
 }
 
 // Codes that are no digits wrap modulo 256 into some value; the record's
@@ -27,7 +25,7 @@ std::string HexWord(uint16_t value) {
 uint16_t HexValue(std::string_view text) {
   uint16_t value = 0;
   for (char c : text) {
-    uint8_t digit = DigitValue(UpperCase(static_cast<uint8_t>(c)));
+    uint8_t digit = DigitValue(static_cast<uint8_t>(UpCase(c)));
     value = static_cast<uint16_t>((value << 4) | digit);
   }
   return value;
