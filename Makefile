@@ -1,10 +1,11 @@
 # Everything a fresh Debian machine needs: `make demo`, `make test`.
 BUILD ?= build
 SANITIZED ?= build-sanitize
+FUZZED ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps configure build test unit-tests sanitize demo bench fuzz install clean
+.PHONY: all deps configure build test unit-tests sanitize demo bench fuzz fuzzers install clean
 
 all: build
 
@@ -21,8 +22,8 @@ build: configure
 
 # Every test, then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of each fuzzer.
-test: unit-tests sanitize
-	@scripts/fuzz $(FUZZ_SECONDS)
+test: unit-tests sanitize fuzzers
+	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
 
 unit-tests: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -40,11 +41,19 @@ demo: build
 bench: build
 	@scripts/bench $(BUILD)
 
-fuzz: deps
-	@scripts/fuzz 60
+# The libFuzzer targets, built with clang in a directory of their own.
+$(FUZZED)/build.ninja:
+	cmake -S . -B $(FUZZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKELVARO_FUZZ=ON
+
+fuzzers: deps $(FUZZED)/build.ninja
+	cmake --build $(FUZZED) -j $(JOBS)
+
+fuzz: fuzzers
+	@fuzz/run-fuzzers.sh 60 $(FUZZED)
 
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) build-fuzz
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)
