@@ -34,6 +34,7 @@
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
+#include "platform/number.h"
 #include "platform/port_io.h"
 #include "platform/program_end.h"
 #include "records/record_writer.h"
@@ -120,6 +121,18 @@ FuzzedRun Split(std::string_view input) {
   }
   run.keys = input;
   return run;
+}
+
+// Every cell of a read takes the same path, 85 port accesses long: past a few
+// hundred cells a longer read reaches no new branch and only costs time, so
+// it is left out. The cap lies beyond the console's 4 KB flush.
+constexpr int32_t kMostCellsRead = 512;
+
+bool ReadsTooManyCells(const FuzzedRun& run) {
+  const std::vector<std::string>& arguments = run.arguments;
+  if (arguments.size() < 6 || arguments[2].empty() || UpCase(arguments[2][0]) != 'L') return false;
+  NumberResult length = NumberFromText(arguments[5]);
+  return length.errorPosition == 0 && length.value > kMostCellsRead;
 }
 
 // Argument 4 names a file in the working directory, never anywhere else.
@@ -209,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterWorkDirectory();
   static SignalHandlers fuzzerHandlers;
   FuzzedRun run = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (ReadsTooManyCells(run)) return -1;  // not kept in the corpus
   std::string name;
   if (run.arguments.size() >= 4) {
     run.arguments[3] = PlainName(run.arguments[3]);
