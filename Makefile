@@ -38,8 +38,8 @@ sanitize: deps $(SANITIZED)/build.ninja
 demo: build
 	@scripts/demo $(BUILD)
 
-bench: build
-	@scripts/bench $(BUILD)
+bench: build fuzzers
+	@scripts/bench $(BUILD) $(FUZZED)
 
 # The libFuzzer targets, built with clang in a directory of their own.
 $(FUZZED)/build.ninja:

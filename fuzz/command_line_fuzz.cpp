@@ -7,7 +7,8 @@
 // Input: one byte of flags (bits 0-2: argument count; bit 3: the file named
 // by argument 4 exists before the run, with the content that follows as two
 // length bytes, low first, and the bytes; bit 4: no programming voltage),
-// then the arguments, each ended by a NUL, then the keys.
+// then the arguments, each ended by a NUL, then the keys. A read of more
+// than kMostCellsRead cells is not run.
 //
 // The run's files go into a fresh directory of its own: the target works in
 // it and argument 4 is cut down to a plain name. Pass libFuzzer absolute
