@@ -1,10 +1,11 @@
 # Everything a fresh Debian machine needs: `make demo`, `make test`.
 BUILD ?= build
 SANITIZED ?= build-sanitize
+FUZZED ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps deps-build deps-deb configure build programs test unit-tests sanitize demo bench fuzz install deb clean
+.PHONY: all deps deps-build deps-deb configure build programs test unit-tests sanitize demo bench fuzz fuzzers install deb clean
 
 all: build
 
@@ -34,8 +35,8 @@ programs: $(BUILD)/build.ninja
 
 # Every test, then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of each fuzzer.
-test: unit-tests sanitize
-	@scripts/fuzz $(FUZZ_SECONDS)
+test: unit-tests sanitize fuzzers
+	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
 
 unit-tests: build
 	@scripts/test-suite $(BUILD) $(JOBS)
@@ -52,11 +53,19 @@ demo: deps-build
 	@$(MAKE) --no-print-directory programs
 	@scripts/demo $(BUILD)
 
-bench: build
-	@scripts/bench $(BUILD)
+bench: build fuzzers
+	@scripts/bench $(BUILD) $(FUZZED)
 
-fuzz: deps
-	@scripts/fuzz 60
+# The libFuzzer targets, built with clang in a directory of their own.
+$(FUZZED)/build.ninja:
+	cmake -S . -B $(FUZZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKELVARO_FUZZ=ON
+
+fuzzers: deps $(FUZZED)/build.ninja
+	cmake --build $(FUZZED) -j $(JOBS)
+
+fuzz: fuzzers
+	@fuzz/run-fuzzers.sh 60 $(FUZZED)
 
 # Never installs packages: it says what is missing instead.
 install:
@@ -69,4 +78,4 @@ deb: deps-deb
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) build-fuzz
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)

@@ -7,7 +7,8 @@
 // Input: one byte of flags (bits 0-2: argument count; bit 3: the file named
 // by argument 4 exists before the run, with the content that follows as two
 // length bytes, low first, and the bytes; bit 4: no programming voltage),
-// then the arguments, each ended by a NUL, then the keys.
+// then the arguments, each ended by a NUL, then the keys. A read of more
+// than kMostCellsRead cells is not run.
 //
 // The run's files go into a fresh directory of its own: the target works in
 // it and argument 4 is cut down to a plain name. Pass libFuzzer absolute
@@ -34,6 +35,7 @@
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
+#include "platform/number.h"
 #include "platform/port_io.h"
 #include "platform/program_end.h"
 #include "records/record_writer.h"
@@ -120,6 +122,18 @@ FuzzedRun Split(std::string_view input) {
   }
   run.keys = input;
   return run;
+}
+
+// Every cell of a read takes the same path, 85 port accesses long: past a few
+// hundred cells a longer read reaches no new branch and only costs time, so
+// it is left out. The cap lies beyond the console's 4 KB flush.
+constexpr int32_t kMostCellsRead = 512;
+
+bool ReadsTooManyCells(const FuzzedRun& run) {
+  const std::vector<std::string>& arguments = run.arguments;
+  if (arguments.size() < 6 || arguments[2].empty() || UpCase(arguments[2][0]) != 'L') return false;
+  NumberResult length = NumberFromText(arguments[5]);
+  return length.errorPosition == 0 && length.value > kMostCellsRead;
 }
 
 // Argument 4 names a file in the working directory, never anywhere else.
@@ -212,6 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterWorkDirectory();
   static SignalHandlers fuzzerHandlers;
   FuzzedRun run = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (ReadsTooManyCells(run)) return -1;  // not kept in the corpus
   std::string name;
   if (run.arguments.size() >= 4) {
     run.arguments[3] = PlainName(run.arguments[3]);

@@ -13,7 +13,7 @@ dir="$(cd "${2:-$root/build-fuzz}" && pwd)"
 shopt -s nullglob
 targets=("$dir"/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then
-  echo "run-fuzzers: no *_fuzz binaries in $dir; run fuzz/build-fuzzers.sh first" >&2
+  echo "run-fuzzers: no *_fuzz binaries in $dir; run `make fuzzers` first" >&2
   exit 1
 fi
 for target in "${targets[@]}"; do
