@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/delay.h"
-#include "platform/real_clock.h"
+#include "platform/linux/real_clock.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "front/program.h"
-#include "platform/linux_printer_ports.h"
-#include "platform/posix_terminal.h"
-#include "platform/real_clock.h"
+#include "platform/linux/linux_printer_ports.h"
+#include "platform/linux/posix_terminal.h"
+#include "platform/linux/real_clock.h"
 
 int main(int argc, char** argv) {
   PosixScreen screen;

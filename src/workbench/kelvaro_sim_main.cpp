@@ -5,7 +5,7 @@
 #include "front/program.h"
 #include "platform/interrupts.h"
 #include "platform/port_io.h"
-#include "platform/posix_terminal.h"
+#include "platform/linux/posix_terminal.h"
 #include "platform/program_end.h"
 #include "workbench/options.h"
 #include "workbench/workbench.h"

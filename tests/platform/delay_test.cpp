@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/real_clock.h"
+#include "platform/linux/real_clock.h"
 #include "support/fake_devices.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/linux_printer_ports.h"
+#include "platform/linux/linux_printer_ports.h"
 #include "support/fake_kernel.h"
 
 namespace {

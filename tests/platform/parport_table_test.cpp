@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/parport_table.h"
+#include "platform/linux/parport_table.h"
 #include "support/fake_kernel.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/console.h"
-#include "platform/linux_printer_ports.h"
+#include "platform/linux/linux_printer_ports.h"
 #include "platform/program_end.h"
 #include "platform/run_end.h"
 #include "support/fake_devices.h"

@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "platform/kernel_seam.h"
-#include "platform/raw_io_capability.h"
+#include "platform/linux/kernel_seam.h"
+#include "platform/linux/raw_io_capability.h"
 
 namespace {
 

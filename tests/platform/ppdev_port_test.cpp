@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux_printer_ports.h"
+#include "platform/linux/linux_printer_ports.h"
 #include "support/fake_kernel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/raw_io_capability.h"
+#include "platform/linux/raw_io_capability.h"
 #include "ppdev_program_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "front/program.h"
-#include "platform/linux_printer_ports.h"
+#include "platform/linux/linux_printer_ports.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/run_program.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel_seam.h"
-#include "platform/parport_table.h"
+#include "platform/linux/kernel_seam.h"
+#include "platform/linux/parport_table.h"
 
 // Stands in for the kernel behind a printer port: /proc entries for the
 // ports the machine has, /dev/parportN with ppdev's rules (requests need a

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel_seam.h"
-#include "platform/parport_table.h"
+#include "platform/linux/kernel_seam.h"
+#include "platform/linux/parport_table.h"
 
 std::string PpdevPath(int parport);
 // An error from opening /dev/parportN that means ppdev has no device for the

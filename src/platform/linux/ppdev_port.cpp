@@ -1,4 +1,4 @@
-#include "platform/ppdev_port.h"
+#include "platform/linux/ppdev_port.h"
 
 #include <cerrno>
 

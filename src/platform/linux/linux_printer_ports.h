@@ -5,11 +5,11 @@
 #include <string>
 #include <variant>
 
-#include "platform/direct_port.h"
-#include "platform/kernel_seam.h"
-#include "platform/parport_table.h"
+#include "platform/linux/direct_port.h"
+#include "platform/linux/kernel_seam.h"
+#include "platform/linux/parport_table.h"
 #include "platform/port_io.h"
-#include "platform/ppdev_port.h"
+#include "platform/linux/ppdev_port.h"
 
 // The printer ports of a Linux machine: the table from /proc, each port
 // opened at its first access through ppdev, or by direct port access where

@@ -1,4 +1,4 @@
-#include "platform/direct_port.h"
+#include "platform/linux/direct_port.h"
 
 std::optional<DirectPort> DirectPort::Grant(KernelPorts& kernel, uint16_t base) {
   if (kernel.Ioperm(base, kPortRegisters, true) != 0) return std::nullopt;

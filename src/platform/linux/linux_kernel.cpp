@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "platform/kernel_seam.h"
+#include "platform/linux/kernel_seam.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

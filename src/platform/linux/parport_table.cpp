@@ -1,4 +1,4 @@
-#include "platform/parport_table.h"
+#include "platform/linux/parport_table.h"
 
 #include <cctype>
 #include <cerrno>

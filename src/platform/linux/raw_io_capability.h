@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/kernel_seam.h"
+#include "platform/linux/kernel_seam.h"
 
 // CAP_SYS_RAWIO (linux/capability.h).
 constexpr int kRawIoCapability = 17;

@@ -1,11 +1,11 @@
-#include "platform/linux_printer_ports.h"
+#include "platform/linux/linux_printer_ports.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/console.h"
 #include "platform/program_end.h"
-#include "platform/raw_io_capability.h"
+#include "platform/linux/raw_io_capability.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/real_clock.h"
+#include "platform/linux/real_clock.h"
 
 #include <sys/prctl.h>
 #include <time.h>

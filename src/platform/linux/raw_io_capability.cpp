@@ -1,4 +1,4 @@
-#include "platform/raw_io_capability.h"
+#include "platform/linux/raw_io_capability.h"
 
 int GiveUpRawIo(KernelPorts& kernel) {
   constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;

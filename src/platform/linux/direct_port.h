@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/kernel_seam.h"
-#include "platform/parport_table.h"
+#include "platform/linux/kernel_seam.h"
+#include "platform/linux/parport_table.h"
 
 // A port reached by the processor's own port instructions, for a machine
 // where ppdev cannot be had but the process may touch I/O ports (root or

@@ -1,4 +1,4 @@
-#include "platform/posix_terminal.h"
+#include "platform/linux/posix_terminal.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

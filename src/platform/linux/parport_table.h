@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel_seam.h"
+#include "platform/linux/kernel_seam.h"
 #include "platform/printer_port_registers.h"
 
 // The kernel's parallel ports as printer ports 1 to 3: port n is parport
