@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
-
-#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/raw_io_capability.h"
@@ -58,19 +59,24 @@ TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrOnce) {
 }
 
 // As root (CI) the process has CAP_SYS_RAWIO to give up; as a user nothing.
+// In a child of its own, so that the test program keeps what it has.
 TEST(LinuxKernelTest, GivingUpRawIoKeepsEveryOtherCapability) {
   constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;
-  KernelPorts& kernel = LinuxKernel();
-  CapabilitySets before;
-  ASSERT_EQ(kernel.GetCapabilities(before), 0);
-  ASSERT_EQ(GiveUpRawIo(kernel), 0);
-  CapabilitySets after;
-  ASSERT_EQ(kernel.GetCapabilities(after), 0);
-  EXPECT_EQ(after.effective, before.effective & ~kRawIo);
-  EXPECT_EQ(after.permitted, before.permitted & ~kRawIo);
-  EXPECT_EQ(after.inheritable, before.inheritable);
-  EXPECT_NE(kernel.Ioperm(0x378, 3, true), 0);  // no port instructions any more
-  EXPECT_EQ(GiveUpRawIo(kernel), 0);                // nothing left to give up
+  auto giveUp = [] {
+    KernelPorts& kernel = LinuxKernel();
+    CapabilitySets before;
+    CapabilitySets after;
+    if (kernel.GetCapabilities(before) != 0) return "capget before";
+    if (GiveUpRawIo(kernel) != 0) return "the drop failed";
+    if (kernel.GetCapabilities(after) != 0) return "capget after";
+    if (after.effective != (before.effective & ~kRawIo)) return "effective set";
+    if (after.permitted != (before.permitted & ~kRawIo)) return "permitted set";
+    if (after.inheritable != before.inheritable) return "inheritable set";
+    if (kernel.Ioperm(0x378, 3, true) == 0) return "port instructions still allowed";
+    if (GiveUpRawIo(kernel) != 0) return "a second drop failed";  // nothing left to give up
+    return "given up";
+  };
+  EXPECT_EXIT((std::fputs(giveUp(), stderr), std::exit(0)), ::testing::ExitedWithCode(0), "^given up$");
 }
 
 TEST(LinuxKernelTest, TheMonotonicClockMovesOn) {
