@@ -14,23 +14,6 @@
 
 namespace {
 
-// The runtime's initialisation: every run starts from zeroed state. The
-// console, the keyboard and the ports come first, so that a failure here is
-// reported and the end lets go of the right ports.
-void RuntimeInit(Machine& machine, const std::vector<std::string>& arguments) {
-  ConsoleInit(machine.screen);
-  KeyboardInit(machine.keyboard);
-  PortIoInit(machine.ports);
-  Settings = JobSettings{};
-  Card = CardState{};
-  SetExitChainHead(nullptr);
-  SetArguments(arguments);
-  DelayInit(machine.clock);
-  InterruptsInit();
-  InstallBreakHandlers();
-  InstallCrashHandlers();
-}
-
 // Runs a step of the program's end; an end it raises stands only where the
 // run had no failure yet.
 template <typename Step>
@@ -44,11 +27,28 @@ void EndStep(ProgramEnd& end, Step step) {
 
 }  // namespace
 
+// The console, the keyboard and the ports come first, so that a failure here
+// is reported and the end lets go of the right ports. The interface comes
+// after the runtime.
+void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments) {
+  ConsoleInit(machine.screen);
+  KeyboardInit(machine.keyboard);
+  PortIoInit(machine.ports);
+  Settings = JobSettings{};
+  Card = CardState{};
+  SetExitChainHead(nullptr);
+  SetArguments(arguments);
+  DelayInit(machine.clock);
+  InterruptsInit();
+  InstallBreakHandlers();
+  InstallCrashHandlers();
+  InterfaceInit();
+}
+
 int RunProgram(Machine& machine, const std::vector<std::string>& arguments) {
   ProgramEnd end{0};
   EndStep(end, [&] {
-    RuntimeInit(machine, arguments);
-    InterfaceInit();
+    ResetRuntime(machine, arguments);
     MainFlow();
   });
   end = RunExitChain(end);

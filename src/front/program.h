@@ -15,5 +15,10 @@ struct Machine {
   PrinterPortBackend& ports;
 };
 
+// What every run starts from, on the machine's services: the runtime's state
+// zeroed, the signal handlers in, the interface's nothing-saved state. A test
+// that runs part of a program calls it as a run's start does.
+void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments);
+
 // One whole run: start-up, main flow, one job, exit chain. Gives the exit code.
 int RunProgram(Machine& machine, const std::vector<std::string>& arguments);

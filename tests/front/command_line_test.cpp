@@ -4,9 +4,8 @@
 #include "front_fixture.h"
 #include "jobs/job_settings.h"
 #include "platform/arguments.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "support/end_of.h"
+#include "support/fresh_runtime.h"
 
 namespace {
 
@@ -83,21 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Parses in this process and gives how the parse ended (-1: it returned).
 class ParseTest : public FrontTest {
  protected:
-  int Parse(std::vector<std::string> arguments, std::string input = "") {
+  int Parse(const std::vector<std::string>& arguments, std::string input = "") {
     keyboard = FakeKeyboard(std::move(input));
-    for (auto& word : arguments)
-      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
-    ConsoleInit(screen);
-    KeyboardInit(keyboard);
-    PortIoInit(ports);
-    Settings = JobSettings{};
-    SetArguments(arguments);
-    try {
-      ParseCommandLine();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
+    ResetRuntimeFor({screen, &keyboard, &clock, &ports}, dir.Named(arguments));
+    return EndOf(ParseCommandLine).code;
   }
   FakeKeyboard keyboard;
 };

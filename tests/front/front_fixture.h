@@ -27,12 +27,11 @@ class UntouchedPorts : public PrinterPortBackend {
 class FrontTest : public ::testing::Test {
  protected:
   // A whole run in this process; gives the exit code.
-  int Run(std::vector<std::string> arguments, std::string input = "") {
+  // "@name" stands for a file in the test's directory.
+  int Run(const std::vector<std::string>& arguments, std::string input = "") {
     FakeKeyboard keyboard(std::move(input));
     Machine machine{screen, keyboard, clock, ports};
-    for (auto& word : arguments)
-      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
-    return RunProgram(machine, arguments);
+    return RunProgram(machine, dir.Named(arguments));
   }
   ScreenModel Screen() const {
     ScreenModel model;

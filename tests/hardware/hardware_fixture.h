@@ -5,13 +5,12 @@
 
 #include "hardware/card.h"
 #include "hardware/interface.h"
-#include "platform/console.h"
-#include "platform/delay.h"
-#include "platform/exit_chain.h"
 #include "platform/interrupts.h"
 #include "platform/port_io.h"
 #include "platform/program_end.h"
+#include "support/end_of.h"
 #include "support/fake_devices.h"
+#include "support/fresh_runtime.h"
 #include "support/recording_port.h"
 
 // A fresh run's platform over a recording port. `seen` holds every access the
@@ -20,30 +19,12 @@
 class HardwareTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConsoleInit(screen);
-    DelayInit(clock);
-    PortIoInit(port);
-    InterruptsInit();
-    SetExitChainHead(nullptr);
-    Card = CardState{};
-    InterfaceInit();
+    ResetRuntimeFor({.screen = screen, .clock = &clock, .ports = &port});
     SetPortObserver([this](PortDirection direction, uint16_t address, uint8_t value) {
       seen.push_back({direction, address, value});
     });
   }
   void TearDown() override { SetPortObserver(nullptr); }
-
-  // Runs the procedure and gives the code the run ended with, or -1 when it
-  // returned.
-  template <typename Procedure>
-  static int EndCodeOf(Procedure procedure) {
-    try {
-      procedure();
-    } catch (const ProgramEnd& end) {
-      return end.code;
-    }
-    return -1;
-  }
 
   static uint8_t Mask() { return ControllerRead(0x21); }
 

@@ -72,7 +72,7 @@ TEST_F(InterfaceTest, NothingIsTouchedBeforeTheFirstAttach) {
 }
 
 TEST_F(InterfaceTest, LineAbove7StopsWithNothingChanged) {
-  EXPECT_EQ(EndCodeOf([] { AttachInterface(0x378, 8, 3, nullptr); }), kConsistencyStop);
+  EXPECT_EQ(EndOf([] { AttachInterface(0x378, 8, 3, nullptr); }).code, kConsistencyStop);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(Mask(), kInitialInterruptMask);
   EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
@@ -267,7 +267,7 @@ class EndTest : public InterfaceTest, public ::testing::WithParamInterface<EndCa
 // However the run ends after the attach, the exit chain gives the line back.
 TEST_P(EndTest, RestoresTheLine) {
   AttachInterface(0x378, 7, 3, nullptr);
-  int code = EndCodeOf(GetParam().end);
+  int code = EndOf(GetParam().end).code;
   EXPECT_EQ(code, GetParam().code);
   EXPECT_EQ(RunExitChain(ProgramEnd{code}).code, GetParam().code);
   EXPECT_EQ(Mask(), kInitialInterruptMask);

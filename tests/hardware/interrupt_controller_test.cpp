@@ -82,10 +82,10 @@ TEST_F(InterruptControllerTest, LowerLineGoesFirst) {
 }
 
 TEST_F(InterruptControllerTest, WhatTheSystemNeverDoesStops) {
-  EXPECT_EQ(EndCodeOf([] { RaiseInterrupt(8); }), kConsistencyStop);
-  EXPECT_EQ(EndCodeOf([] { GetVector(0x07); }), kConsistencyStop);
-  EXPECT_EQ(EndCodeOf([] { SetVector(0x10, Handler<7>); }), kConsistencyStop);
-  EXPECT_EQ(EndCodeOf([] { PortOut(0x20, 0x11); }), kConsistencyStop);
+  EXPECT_EQ(EndOf([] { RaiseInterrupt(8); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { GetVector(0x07); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { SetVector(0x10, Handler<7>); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { PortOut(0x20, 0x11); }).code, kConsistencyStop);
   EXPECT_EQ(EndOfInterruptCount(), 0u);
 }
 

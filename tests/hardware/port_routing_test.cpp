@@ -15,8 +15,8 @@ class PortRoutingTest : public HardwareTest, public ::testing::WithParamInterfac
 
 TEST_P(PortRoutingTest, ReadAndWriteGoWhereTheAddressBelongs) {
   const RouteCase& c = GetParam();
-  int readEnd = EndCodeOf([&] { PortIn(c.address); });
-  int writeEnd = EndCodeOf([&] { PortOut(c.address, 0x20); });
+  int readEnd = EndOf([&] { PortIn(c.address); }).code;
+  int writeEnd = EndOf([&] { PortOut(c.address, 0x20); }).code;
   if (c.goes == Goes::Stops) {
     EXPECT_EQ(readEnd, kConsistencyStop);
     EXPECT_EQ(writeEnd, kConsistencyStop);
@@ -61,7 +61,7 @@ TEST_F(HardwareTest, AMissingPortsZeroIsNoAddress) {
   OnePort one;
   PortIoInit(one);
   for (uint16_t address : {0x0000, 0x0001, 0x0002})
-    EXPECT_EQ(EndCodeOf([&] { PortIn(address); }), kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop);
   EXPECT_TRUE(one.log.empty());
   EXPECT_EQ(PrinterPortTable(), (PortBaseTable{0x378, 0, 0}));
   PortIn(0x378);

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "end_of.h"
 #include "fake_devices.h"
+#include "fresh_runtime.h"
 #include "platform/console.h"
-#include "platform/program_end.h"
 #include "screen_model.h"
 
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ConsoleInit(screen); }
+  void SetUp() override { ResetRuntimeFor({screen}); }
   ScreenModel Seen() {
     FlushConsole();
     ScreenModel model;
@@ -80,12 +81,7 @@ TEST_F(ConsoleTest, NumbersAreDecimalWithoutPadding) {
 TEST_F(ConsoleTest, AFailedWriteIsARuntimeErrorWithTheOsNumber) {
   screen.failWith = EIO;
   WriteText("x");
-  try {
-    FlushConsole();
-    FAIL() << "no end";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, EIO);
-  }
+  EXPECT_EQ(EndOf(FlushConsole).code, EIO);
 }
 
 }  // namespace

@@ -11,29 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/program_end.h"
-#include "platform/run_end.h"
+#include "support/end_of.h"
 #include "support/fake_devices.h"
+#include "support/fresh_runtime.h"
 #include "support/run_program.h"
 
 namespace {
 
-constexpr int kNoEnd = -1;
-
-// The code the run would end with, or kNoEnd when it goes on.
-int EndCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramEnd& end) {
-    return WriteRunEnd(end);
-  }
-  return kNoEnd;
-}
-
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override { ConsoleInit(screen); }
+  void SetUp() override { ResetRuntimeFor({screen}); }
 
   TempDir dir;
   FakeScreen screen;
@@ -91,14 +79,14 @@ TEST_F(FilesTest, ReadPastTheEndIsError100) {
   file.OpenForReading(name);
   EXPECT_EQ(file.ReadByte(), 'a');
   EXPECT_EQ(file.ReadByte(), 'b');
-  EXPECT_EQ(EndCode([&] { file.ReadByte(); }), kReadPastEnd);
+  EXPECT_EQ(EndOf([&] { file.ReadByte(); }).code, kReadPastEnd);
   EXPECT_NE(screen.output.find("Runtime error 100 at "), std::string::npos) << screen.output;
 }
 
 TEST_F(FilesTest, UncheckedOpenOfAMissingFileGivesFalseSilently) {
   ByteFile file;
   bool opened = true;
-  EXPECT_EQ(EndCode([&] { opened = file.OpenForReading(dir.File("missing"), false); }), kNoEnd);
+  EXPECT_EQ(EndOf([&] { opened = file.OpenForReading(dir.File("missing"), false); }).code, kNoEnd);
   EXPECT_FALSE(opened);
   EXPECT_EQ(screen.output, "");
 }
@@ -141,7 +129,7 @@ TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
        ENOSPC},
   };
   for (const Failure& failure : failures) {
-    EXPECT_EQ(EndCode(failure.action), failure.code) << failure.what;
+    EXPECT_EQ(EndOf(failure.action).code, failure.code) << failure.what;
   }
 }
 
@@ -180,7 +168,7 @@ std::vector<std::string> ReadAllLines(const std::string& name) {
   file.OpenForReading(name);
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine());
-  EXPECT_EQ(EndCode([&] { file.ReadLine(); }), kReadPastEnd);
+  EXPECT_EQ(EndOf([&] { file.ReadLine(); }).code, kReadPastEnd);
   file.Close();
   return lines;
 }

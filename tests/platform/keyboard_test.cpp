@@ -2,30 +2,21 @@
 
 #include <deque>
 
+#include "end_of.h"
 #include "fake_devices.h"
+#include "fresh_runtime.h"
 #include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
-#include "platform/run_end.h"
 
 namespace {
-
-int EndCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramEnd& end) {
-    return WriteRunEnd(end);
-  }
-  return -1;
-}
 
 class PipeKeyboardTest : public ::testing::Test {
  protected:
   void Use(std::string input) {
     keyboard = FakeKeyboard(std::move(input));
-    ConsoleInit(screen);
-    KeyboardInit(keyboard);
+    ResetRuntimeFor({.screen = screen, .keyboard = &keyboard});
   }
   FakeScreen screen;
   FakeKeyboard keyboard;
@@ -53,7 +44,7 @@ TEST_F(PipeKeyboardTest, TheEndOfInputGivesEmptyLinesAndEndsAKeyWait) {
   EXPECT_EQ(ReadLine(), "last");
   EXPECT_EQ(ReadLine(), "");
   EXPECT_FALSE(KeyPressed());
-  EXPECT_EQ(EndCode([] { ReadKey(); }), kReadPastEnd);
+  EXPECT_EQ(EndOf([] { ReadKey(); }).code, kReadPastEnd);
 }
 
 TEST_F(PipeKeyboardTest, WaitingFlushesTheConsoleFirst) {
@@ -68,7 +59,7 @@ TEST_F(PipeKeyboardTest, ABreakEmptiesTheKeyboardWritesCaretCAndEnds255) {
   Use("abc");
   EXPECT_TRUE(KeyPressed());
   RaiseBreakForTest();
-  EXPECT_EQ(EndCode([] { KeyPressed(); }), kBreakCode);
+  EXPECT_EQ(EndOf([] { KeyPressed(); }).code, kBreakCode);
   EXPECT_EQ(screen.output, "^C\r\n");
   EXPECT_FALSE(KeyPressed());  // the keys typed ahead are gone
 }
@@ -76,7 +67,7 @@ TEST_F(PipeKeyboardTest, ABreakEmptiesTheKeyboardWritesCaretCAndEnds255) {
 TEST_F(PipeKeyboardTest, ABreakIsNoticedAtTheNextConsoleOperation) {
   Use("");
   RaiseBreakForTest();
-  EXPECT_EQ(EndCode([] { WriteText("x"); }), kBreakCode);
+  EXPECT_EQ(EndOf([] { WriteText("x"); }).code, kBreakCode);
   FlushConsole();
   EXPECT_EQ(screen.output, "^C\r\n");
 }
@@ -106,9 +97,8 @@ class ScriptedTerminal : public KeyboardDevice {
 
 TEST(TerminalKeyboardTest, EscapeSequencesBecomeScanCodesAndALoneEscIsEsc) {
   FakeScreen screen;
-  ConsoleInit(screen);
   ScriptedTerminal terminal({"\x1b[A", "\x1b", "", "\x1b", "[B", "q"});
-  KeyboardInit(terminal);
+  ResetRuntimeFor({.screen = screen, .keyboard = &terminal});
   std::vector<int> keys;
   for (int i = 0; i < 6; ++i) keys.push_back(ReadKey());
   EXPECT_EQ(keys, (std::vector<int>{0, 72, 27, 0, 80, 'q'}));
@@ -118,9 +108,8 @@ TEST(TerminalKeyboardTest, EscapeSequencesBecomeScanCodesAndALoneEscIsEsc) {
 
 TEST(TerminalKeyboardTest, ReadLineSwitchesToLineModeAndKeepsKeysTypedAhead) {
   FakeScreen screen;
-  ConsoleInit(screen);
   ScriptedTerminal terminal({"ab", "c\n"});
-  KeyboardInit(terminal);
+  ResetRuntimeFor({.screen = screen, .keyboard = &terminal});
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadLine(), "abc");
   // Line mode while the line is typed, single keys without echo once it ends.

@@ -4,47 +4,30 @@
 #include <functional>
 
 #include "platform/break_signal.h"
-#include "platform/console.h"
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/program_end.h"
-#include "platform/run_end.h"
+#include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
+#include "support/fresh_runtime.h"
 
 namespace {
 
 constexpr uint16_t kBase = 0x378;
 constexpr uint16_t kData = kBase, kControl = kBase + 2;
 
-struct RunEnd {
-  int code = -1;  // -1: the run did not end
-  std::string reason;
-};
-
 class PpdevFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConsoleInit(screen);
+    ResetRuntimeFor({screen});
     ClearBreak();
   }
   void TearDown() override { ClearBreak(); }
 
-  RunEnd EndOf(const std::function<void()>& action) {
-    RunEnd end;
-    ::testing::internal::CaptureStderr();
-    try {
-      action();
-    } catch (const ProgramEnd& ended) {
-      end.code = WriteRunEnd(ended);
-    }
-    end.reason = ::testing::internal::GetCapturedStderr();
-    return end;
-  }
-
   // The attach's first write, which opens the port.
-  RunEnd EndOfAttach(FakeKernel& kernel) {
+  EndOfRun EndOfAttach(FakeKernel& kernel) {
     LinuxPrinterPorts ports(kernel);
-    RunEnd end = EndOf([&] { ports.Write(kControl, 0x10); });
+    EndOfRun end = EndOf([&] { ports.Write(kControl, 0x10); });
     ports.Release();  // the program's end
     return end;
   }
@@ -84,9 +67,9 @@ TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhat
     SCOPED_TRACE(c.name);
     FakeKernel kernel;
     c.setUp(kernel);
-    RunEnd end = EndOfAttach(kernel);
+    EndOfRun end = EndOfAttach(kernel);
     EXPECT_EQ(end.code, c.code);
-    EXPECT_NE(end.reason.find(c.advice), std::string::npos) << end.reason;
+    EXPECT_NE(end.errors.find(c.advice), std::string::npos) << end.errors;
     EXPECT_NE(screen.output.find("Runtime error"), std::string::npos);
     // Nothing reached the box, and the device is closed again.
     EXPECT_TRUE(kernel.CallsWith("PPW").empty());
@@ -116,7 +99,7 @@ TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) 
 TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpensNothing) {
   FakeKernel kernel;
   RaiseBreakForTest();
-  RunEnd end = EndOfAttach(kernel);
+  EndOfRun end = EndOfAttach(kernel);
   EXPECT_EQ(end.code, kBreakCode);
   EXPECT_TRUE(kernel.CallsWith("open").empty());
 }
@@ -126,9 +109,9 @@ TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
   LinuxPrinterPorts ports(kernel);
   ports.Write(kControl, 0x10);
   kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
-  RunEnd end = EndOf([&] { ports.Write(kData, 0x21); });
+  EndOfRun end = EndOf([&] { ports.Write(kData, 0x21); });
   EXPECT_EQ(end.code, EIO);
-  EXPECT_NE(end.reason.find("cannot write the printer port /dev/parport0"), std::string::npos);
+  EXPECT_NE(end.errors.find("cannot write the printer port /dev/parport0"), std::string::npos);
   EXPECT_FALSE(kernel.AllLetGo());  // held until the program's end
   ports.Release();
   EXPECT_EQ(kernel.calls.back(), "close 3");
@@ -139,7 +122,7 @@ TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);
   for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
-    RunEnd end = EndOf([&] { ports.Read(address); });
+    EndOfRun end = EndOf([&] { ports.Read(address); });
     EXPECT_EQ(end.code, kConsistencyStop) << address;
   }
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);

@@ -36,15 +36,13 @@ class PpdevProgramTest : public ::testing::Test {
   };
 
   // "@name" stands for a file in the test's directory.
-  Run RunKelvaro(std::vector<std::string> arguments, std::string keys = "\n") {
-    for (std::string& word : arguments)
-      if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
+  Run RunKelvaro(const std::vector<std::string>& arguments, std::string keys = "\n") {
     screen = FakeScreen{};
     FakeKeyboard keyboard(std::move(keys));
     LinuxPrinterPorts ports(kernel);
     Machine machine{screen, keyboard, clock, ports};
     ::testing::internal::CaptureStderr();
-    int code = RunProgram(machine, arguments);
+    int code = RunProgram(machine, dir.Named(arguments));
     output = screen.output;
     return {code, ::testing::internal::GetCapturedStderr()};
   }

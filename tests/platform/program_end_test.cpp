@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include "end_of.h"
 #include "fake_devices.h"
+#include "fresh_runtime.h"
 #include "platform/console.h"
 #include "platform/exit_chain.h"
 #include "platform/program_end.h"
@@ -50,13 +52,9 @@ TEST(ExitChainTest, AnEndInsideAnExitProcedureLeavesAFailureBeforeItStanding) {
 
 TEST(RuntimeErrorTest, ReportsCodeInThreeDigitsAndTheSourcePosition) {
   FakeScreen screen;
-  ConsoleInit(screen);
-  int line = __LINE__ + 2;
-  try {
-    IoError(28, "image.bin: write");
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(WriteRunEnd(end), 28);
-  }
+  ResetRuntimeFor({screen});
+  int line = __LINE__ + 1;
+  EXPECT_EQ(EndOf([] { IoError(28, "image.bin: write"); }).code, 28);
   EXPECT_TRUE(screen.output.starts_with("Runtime error 028 at ")) << screen.output;
   EXPECT_TRUE(screen.output.ends_with("program_end_test.cpp:" + std::to_string(line) + ".\r\n"))
       << screen.output;
@@ -91,7 +89,7 @@ TEST(RunEndTest, WritesTheEndOnceAndAFailingConsoleEndsOnlyARunWithoutAFailure) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeScreen screen;
-    ConsoleInit(screen);
+    ResetRuntimeFor({screen});
     WriteText("done");
     screen.failWith = c.failWith;
     testing::internal::CaptureStderr();

@@ -162,7 +162,7 @@ TEST_F(PeerTektronix, SrecCatChecksumsAreNotOurs) {
   uint16_t address = 0;
   RecordFormat format = Tektronix;
   EXPECT_EQ(line, "/C0F0041FE05AFF0742");
-  EXPECT_EQ(EndCode([&] { ParseRecord(line, address, format); }), kChecksumFailureCode);
+  EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kChecksumFailureCode);
 }
 
 }  // namespace

@@ -7,34 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_devices.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
-#include "platform/run_end.h"
+#include "support/end_of.h"
+#include "support/fake_devices.h"
+#include "support/fresh_runtime.h"
 #include "records/record_format.h"
 
 // A console whose bytes the test can read; the reader's checksum report and
 // the consistency stops write to it.
 class RecordTest : public testing::Test {
  protected:
-  void SetUp() override { ConsoleInit(screen_); }
+  void SetUp() override { ResetRuntimeFor({screen_}); }
   std::string ConsoleOutput() {
     CloseConsole();
     return screen_.output;
   }
   FakeScreen screen_;
 };
-
-// The exit code a call ended the run with, or -1 when it returned.
-template <class Call>
-int EndCode(Call&& call) {
-  try {
-    call();
-  } catch (const ProgramEnd& end) {
-    return WriteRunEnd(end);
-  }
-  return -1;
-}
 
 struct FormatLimit {
   RecordFormat format;

@@ -70,7 +70,7 @@ TEST_F(RecordWriter, BlocksUpToTheLimitFitInALine) {
 TEST_F(RecordWriter, OneByteOverTheLimitStops) {
   for (const FormatLimit& limit : kFormatLimits) {
     std::vector<uint8_t> data(limit.maxDataBytes + 1);
-    EXPECT_EQ(EndCode([&] { FormatRecord(limit.format, 0, data); }), kConsistencyStop)
+    EXPECT_EQ(EndOf([&] { FormatRecord(limit.format, 0, data); }).code, kConsistencyStop)
         << limit.name;
   }
   EXPECT_NE(ConsoleOutput().find("Runtime error 150"), std::string::npos);
@@ -78,8 +78,8 @@ TEST_F(RecordWriter, OneByteOverTheLimitStops) {
 
 TEST_F(RecordWriter, FormatsOtherThanTextFormatsStop) {
   for (RecordFormat format : {Binary, RecordFormat{6}, RecordFormat{255}}) {
-    EXPECT_EQ(EndCode([&] { FormatRecord(format, 0, {0x01}); }), kConsistencyStop);
-    EXPECT_EQ(EndCode([&] { EndRecord(format); }), kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { FormatRecord(format, 0, {0x01}); }).code, kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { EndRecord(format); }).code, kConsistencyStop);
   }
 }
 

@@ -124,6 +124,12 @@ TempDir::~TempDir() {
   [[maybe_unused]] int ignored = std::system(command.c_str());
 }
 
+std::vector<std::string> TempDir::Named(std::vector<std::string> words) const {
+  for (std::string& word : words)
+    if (word.starts_with("@")) word = File(word.substr(1));
+  return words;
+}
+
 std::string ReadWholeFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   std::stringstream content;

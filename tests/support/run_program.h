@@ -37,6 +37,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // The words with each "@name" made the file name in this directory.
+  std::vector<std::string> Named(std::vector<std::string> words) const;
 
  private:
   std::string path_;

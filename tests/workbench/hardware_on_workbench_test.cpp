@@ -7,10 +7,10 @@
 #include "hardware/bus.h"
 #include "hardware/card.h"
 #include "hardware/interface.h"
-#include "platform/delay.h"
 #include "platform/exit_chain.h"
-#include "platform/interrupts.h"
 #include "platform/port_io.h"
+#include "support/fake_devices.h"
+#include "support/fresh_runtime.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -19,20 +19,17 @@ class HardwareOnWorkbench : public testing::Test {
  protected:
   void Start(const WorkbenchOptions& options, uint16_t portBase = 0x378, uint16_t settleCount = 3) {
     bench = std::make_unique<Workbench>(options);
-    PortIoInit(*bench);
+    ResetRuntimeFor({.screen = screen, .clock = &bench->SimulatedClock(), .ports = bench.get()});
     SetPortObserver([this](PortDirection direction, uint16_t address, uint8_t value) {
       bench->ObservePortAccess(direction, address, value);
     });
-    DelayInit(bench->SimulatedClock());
-    InterruptsInit();
-    InterfaceInit();
-    Card = CardState{};
     AttachInterface(portBase, 7, settleCount, nullptr);
   }
   void TearDown() override {
     SetPortObserver(nullptr);
     SetExitChainHead(nullptr);
   }
+  FakeScreen screen;
   std::unique_ptr<Workbench> bench;
 };
 
