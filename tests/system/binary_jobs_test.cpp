@@ -6,30 +6,20 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "sim_fixture.h"
 #include "sim_run.h"
 
 namespace {
 
-class BinaryJobTest : public ::testing::Test {
+class BinaryJobTest : public SimRunTest {
  protected:
-  TempDir dir;  // first: the names below are made from it
-  std::string chip = dir.File("chip.bin");
   std::string image = dir.File("image.bin");
   std::string out = dir.File("out.bin");
-
-  ProgramRun Sim64k(std::vector<std::string> arguments, std::string input = "\n",
-                    std::vector<OperatorStep> steps = {}, std::vector<std::string> options = {}) {
-    std::vector<std::string> command = {"--chip", chip, "--trace", dir.File("trace.txt")};
-    command.insert(command.end(), options.begin(), options.end());
-    command.push_back("--");
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunWithPipes(Sim(command), input, steps);
-  }
 };
 
 TEST_F(BinaryJobTest, BurnThenReadBackGivesTheImage) {
   WriteWholeFile(image, Pattern(300));
-  ProgramRun burn = Sim64k({"1", "0", "B", image, "$100", "1"});
+  ProgramRun burn = Run({"1", "0", "B", image, "$100", "1"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   ScreenModel screen = Seen(burn);
   EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")), "Brenne Speicherzelle 555, fertig.");
@@ -39,7 +29,7 @@ TEST_F(BinaryJobTest, BurnThenReadBackGivesTheImage) {
   EXPECT_EQ(cells.substr(0, 0x100), Erased(0x100));
   EXPECT_EQ(cells.substr(0x100 + 300), Erased(65536 - 0x100 - 300));
 
-  ProgramRun read = Sim64k({"1", "0", "L", out, "256", "300"});
+  ProgramRun read = Run({"1", "0", "L", out, "256", "300"});
   ASSERT_EQ(read.exitCode, 0);
   screen = Seen(read);
   EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 555, fertig.");
@@ -48,22 +38,22 @@ TEST_F(BinaryJobTest, BurnThenReadBackGivesTheImage) {
 
 TEST_F(BinaryJobTest, EmptyAndNegativeRangesTouchNoCell) {
   for (std::string length : {"0", "-7"}) {
-    ProgramRun read = Sim64k({"1", "0", "L", out, "5", length}, "j\n\n");
+    ProgramRun read = Run({"1", "0", "L", out, "5", length}, "j\n\n");
     ASSERT_EQ(read.exitCode, 0);
     ScreenModel screen = Seen(read);
     EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle , fertig.");
     EXPECT_EQ(ReadWholeFile(out), "");
   }
   WriteWholeFile(image, "");
-  ProgramRun burn = Sim64k({"1", "0", "B", image});
+  ProgramRun burn = Run({"1", "0", "B", image});
   ScreenModel screen = Seen(burn);
   EXPECT_EQ(screen.Row(RowWith(screen, "Brenne")), "Brenne Speicherzelle , fertig.");
 }
 
 TEST_F(BinaryJobTest, ARangeEndingAtTheLastCellStopsThere) {
   WriteWholeFile(image, Pattern(16));
-  ASSERT_EQ(Sim64k({"1", "0", "B", image, "65520", "1"}).exitCode, 0);
-  ProgramRun read = Sim64k({"1", "0", "L", out, "65520", "16"});
+  ASSERT_EQ(Run({"1", "0", "B", image, "65520", "1"}).exitCode, 0);
+  ProgramRun read = Run({"1", "0", "L", out, "65520", "16"});
   ASSERT_EQ(read.exitCode, 0);
   EXPECT_EQ(ReadWholeFile(out), Pattern(16));
   ScreenModel screen = Seen(read);
@@ -72,9 +62,9 @@ TEST_F(BinaryJobTest, ARangeEndingAtTheLastCellStopsThere) {
 
 TEST_F(BinaryJobTest, EscDuringAReadKeepsEveryCellReadSoFar) {
   WriteWholeFile(image, Pattern(64));
-  ASSERT_EQ(Sim64k({"1", "0", "B", image}).exitCode, 0);
+  ASSERT_EQ(Run({"1", "0", "B", image}).exitCode, 0);
   // Each key other than Esc is consumed by one cell's Esc test.
-  ProgramRun read = Sim64k({"1", "0", "L", out, "0", "64"}, "\nxxxxx\x1b");
+  ProgramRun read = Run({"1", "0", "L", out, "0", "64"}, "\nxxxxx\x1b");
   EXPECT_EQ(read.exitCode, 0);
   ScreenModel screen = Seen(read);
   EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 5, abgebrochen");
@@ -83,7 +73,7 @@ TEST_F(BinaryJobTest, EscDuringAReadKeepsEveryCellReadSoFar) {
 
 TEST_F(BinaryJobTest, KeysTypedBeforeThePromptAreDroppedAndAAborts) {
   WriteWholeFile(image, std::string("\x00\x00", 2));
-  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\nxyz", {{"(W)iederholen ?", "A"}},
+  ProgramRun burn = Run({"1", "0", "B", image}, "\nxyz", {{"(W)iederholen ?", "A"}},
                            {"--no-vpp"});
   EXPECT_EQ(burn.exitCode, 0);
   ScreenModel screen = Seen(burn);
@@ -94,7 +84,7 @@ TEST_F(BinaryJobTest, KeysTypedBeforeThePromptAreDroppedAndAAborts) {
 
 TEST_F(BinaryJobTest, EscAtThePromptGoesOnAndALastFailureEndsInColumn79) {
   WriteWholeFile(image, std::string("\x00\x00", 2));
-  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+  ProgramRun burn = Run({"1", "0", "B", image}, "\n",
                            {{"(W)iederholen ?", "\x1b"}, {"(W)iederholen ?", "f"}}, {"--no-vpp"});
   EXPECT_EQ(burn.exitCode, 0);
   ScreenModel screen = Seen(burn);
@@ -106,7 +96,7 @@ TEST_F(BinaryJobTest, EscAtThePromptGoesOnAndALastFailureEndsInColumn79) {
 
 TEST_F(BinaryJobTest, RetryBurnsTheSameByteAndTheFileDoesNotMove) {
   WriteWholeFile(image, "\x12\x34");
-  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+  ProgramRun burn = Run({"1", "0", "B", image}, "\n",
                            {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "W"}},
                            {"--weak", "0:3"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output;
@@ -119,7 +109,7 @@ TEST_F(BinaryJobTest, RetryBurnsTheSameByteAndTheFileDoesNotMove) {
 
 TEST_F(BinaryJobTest, RetryOnACellThatKeepsFailingAsksAgainEachTime) {
   WriteWholeFile(image, std::string(1, '\0'));
-  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n",
+  ProgramRun burn = Run({"1", "0", "B", image}, "\n",
                            {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "w"},
                             {"(W)iederholen ?", "a"}},
                            {"--no-vpp"});
@@ -133,7 +123,7 @@ TEST_F(BinaryJobTest, RetryOnACellThatKeepsFailingAsksAgainEachTime) {
 TEST_F(BinaryJobTest, BitsThatWouldHaveToRiseFailTheVerify) {
   WriteWholeFile(chip, std::string(65536, '\x0f'));
   WriteWholeFile(image, "\xf0\x0f");
-  ProgramRun burn = Sim64k({"1", "0", "B", image}, "\n", {{"(W)iederholen ?", "f"}});
+  ProgramRun burn = Run({"1", "0", "B", image}, "\n", {{"(W)iederholen ?", "f"}});
   EXPECT_EQ(burn.exitCode, 0);
   EXPECT_EQ(ReadWholeFile(chip).substr(0, 2), std::string("\x00\x0f", 2));
 }
@@ -150,10 +140,7 @@ class BinaryFaultTest : public BinaryJobTest, public ::testing::WithParamInterfa
 TEST_P(BinaryFaultTest, EndsWithTheReportAndTheOsNumberAndRestoresTheHook) {
   mkdir(dir.File("folder").c_str(), 0755);
   WriteWholeFile(image, Pattern(40));
-  std::vector<std::string> arguments = GetParam().arguments;
-  for (auto& word : arguments)
-    if (word.rfind("@", 0) == 0) word = dir.File(word.substr(1));
-  ProgramRun run = Sim64k(arguments, GetParam().input, {}, {"--no-vpp"});
+  ProgramRun run = Run(GetParam().arguments, GetParam().input, {}, {"--no-vpp"});
   EXPECT_EQ(run.exitCode, GetParam().code) << run.output << run.errors;
   ScreenModel screen = Seen(run);
   char report[32];
@@ -178,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BinaryJobTest, AFileThatShrinksBeforeTheBurnEndsAtItsEnd) {
   WriteWholeFile(image, Pattern(40));
-  ProgramRun run = Sim64k({"1", "0", "B", image, "0", "1"}, "",
+  ProgramRun run = Run({"1", "0", "B", image, "0", "1"}, "",
                           {{"Enter.", "\n", 0, [&] { truncate(image.c_str(), 10); }}});
   EXPECT_EQ(run.exitCode, 100);
   EXPECT_EQ(ReadWholeFile(chip).substr(0, 10), Pattern(10));

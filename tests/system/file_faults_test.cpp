@@ -16,6 +16,7 @@
 #include "records/record_format.h"
 #include "records/record_writer.h"
 #include "injected_fault.h"
+#include "sim_fixture.h"
 #include "sim_run.h"
 
 namespace {
@@ -67,30 +68,8 @@ std::vector<std::string> Redirected(const std::string& in, const std::string& ou
   return command;
 }
 
-class FileFaultTest : public ::testing::Test {
+class FileFaultTest : public SimRunTest {
  protected:
-  TempDir dir;  // first: the names below are made from it
-  std::string chip = dir.File("chip.bin");
-  std::string trace = dir.File("trace.txt");
-  bool tracing = true;  // long burns go quicker without a line per port access
-
-  // "@x" stands for the file x in the test's folder.
-  std::vector<std::string> Command(std::vector<std::string> arguments,
-                                   std::vector<std::string> options = {}) {
-    std::vector<std::string> command = {"--chip", chip};
-    if (tracing) command.insert(command.end(), {"--trace", trace});
-    command.insert(command.end(), options.begin(), options.end());
-    command.push_back("--");
-    for (auto& word : arguments)
-      command.push_back(word.starts_with("@") ? dir.File(word.substr(1)) : word);
-    return Sim(command);
-  }
-
-  ProgramRun Run(std::vector<std::string> arguments, std::string input = "\n",
-                 std::vector<OperatorStep> steps = {}, std::vector<std::string> options = {}) {
-    return RunWithPipes(Command(arguments, options), input, steps);
-  }
-
   // Every run that attached gives the interrupt line back.
   void ExpectHookGivenBack() {
     std::string lines = ReadWholeFile(trace);

@@ -9,6 +9,7 @@
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "sim_fixture.h"
 #include "sim_run.h"
 
 namespace {
@@ -23,32 +24,20 @@ std::string JobRow(const ProgramRun& run, const std::string& opening) {
   return screen.Row(RowWith(screen, opening));
 }
 
-class HexJobTest : public ::testing::Test {
+class HexJobTest : public SimRunTest {
  protected:
-  TempDir dir;  // first: the names below are made from it
-  std::string chip = dir.File("chip.bin");
+  HexJobTest() { tracing = false; }
   std::string hex = dir.File("cells.HEX");
-  std::string trace = dir.File("trace.txt");
-
-  ProgramRun Run(const std::string& chipFile, std::vector<std::string> arguments,
-                 std::string input = "\n", std::vector<OperatorStep> steps = {},
-                 std::vector<std::string> options = {}) {
-    std::vector<std::string> command = {"--chip", chipFile};
-    command.insert(command.end(), options.begin(), options.end());
-    command.push_back("--");
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunWithPipes(Sim(command), input, steps);
-  }
 
   ProgramRun Read(const std::string& start, const std::string& length, RecordFormat format,
                   std::string input = "\n") {
-    return Run(chip, {"1", "0", "L", hex, start, length, std::to_string(format)}, input);
+    return Run({"1", "0", "L", hex, start, length, std::to_string(format)}, input);
   }
 
   // A burn of the record file with 1 ms per cell.
-  ProgramRun Burn(const std::string& chipFile, std::string input = "\n",
-                  std::vector<OperatorStep> steps = {}, std::vector<std::string> options = {}) {
-    return Run(chipFile, {"1", "0", "B", hex, "1"}, input, steps, options);
+  ProgramRun Burn(std::string input = "\n", std::vector<OperatorStep> steps = {},
+                  std::vector<std::string> options = {}) {
+    return Run({"1", "0", "B", hex, "1"}, input, steps, options);
   }
 };
 
@@ -92,11 +81,11 @@ TEST_P(ReadHexTest, WritesOneRecordPerGroupAndTheEndRecordAndBurnsBackIntoTheRan
   EXPECT_EQ(JobRow(read, "Lese"), "Lese Speicherzelle " + lastCell + ", fertig.");
 
   // The file read back into an erased chip programs the range and no other cell.
-  std::string copy = dir.File("copy.bin");
-  ProgramRun burn = Burn(copy);
+  chip = dir.File("copy.bin");
+  ProgramRun burn = Burn();
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   EXPECT_EQ(JobRow(burn, "Brenne"), "Brenne Speicherzelle " + lastCell + ", fertig.");
-  std::string burnt = ReadWholeFile(copy);
+  std::string burnt = ReadWholeFile(chip);
   size_t first = job.groups.front().address;
   size_t end = last.address + last.size;
   EXPECT_EQ(burnt.substr(0, first), Erased(first));
@@ -146,7 +135,7 @@ TEST_F(HexJobTest, AFileOfMoreThan64KBIsBurnt) {
   file += Line(":00000001FF");
   ASSERT_GT(file.size(), 65536u);
   WriteWholeFile(hex, file);
-  ProgramRun burn = Burn(chip);
+  ProgramRun burn = Burn();
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   EXPECT_EQ(JobRow(burn, "Brenne"), "Brenne Speicherzelle " + std::to_string(0x1000 + 4399) + ", fertig.");
   EXPECT_EQ(ReadWholeFile(chip), Erased(0x1000) + cells + Erased(65536 - 0x1000 - 4400));
@@ -219,7 +208,7 @@ class BurnHexTest : public HexJobTest, public ::testing::WithParamInterface<Burn
 TEST_P(BurnHexTest, BurnsTheRecordsInFileOrder) {
   const BurnCase& job = GetParam();
   WriteWholeFile(hex, job.file);
-  ProgramRun burn = Burn(chip);
+  ProgramRun burn = Burn();
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   EXPECT_EQ(ShownCells(burn.output, 22), job.shown);
   std::string last = job.shown.empty() ? "" : std::to_string(job.shown.back());
@@ -288,7 +277,7 @@ TEST_F(HexJobTest, LinesWithoutDataMakeNoEscTest) {
   WriteWholeFile(hex, Line("") + Line("comment") + Record(Intel, 0, {}) + Line("") +
                           Record(Intel, 100, {1, 2, 3, 4, 5, 6, 7, 8}) + Line(":00000001FF"));
   // Three keys for three cells' Esc tests, then Esc at cell 103.
-  ProgramRun burn = Burn(chip, "\nxxx\x1b");
+  ProgramRun burn = Burn("\nxxx\x1b");
   EXPECT_EQ(burn.exitCode, 0);
   EXPECT_EQ(JobRow(burn, "Brenne"), "Brenne Speicherzelle 103, abgebrochen");
   EXPECT_EQ(ReadWholeFile(chip).substr(100, 8), std::string("\x01\x02\x03\x04\xff\xff\xff\xff"));
@@ -296,7 +285,7 @@ TEST_F(HexJobTest, LinesWithoutDataMakeNoEscTest) {
 
 TEST_F(HexJobTest, RetryBurnsTheSameRecordByteIntoTheSameCell) {
   WriteWholeFile(hex, Record(Tektronix, 0x100, {0x12, 0x34, 0x56}) + Line("/00000000"));
-  ProgramRun burn = Burn(chip, "\n", {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "W"}},
+  ProgramRun burn = Burn("\n", {{"(W)iederholen ?", "w"}, {"(W)iederholen ?", "W"}},
                          {"--weak", "$101:3"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   EXPECT_EQ(ShownCells(burn.output, 22), (std::vector<int>{256, 257, 257, 257, 258}));
@@ -308,7 +297,7 @@ TEST_F(HexJobTest, AChecksumErrorEndsTheBurnAfterTheEarlierLinesWereBurnt) {
   std::string bad = ":04002000A1A2A3A4FF";
   WriteWholeFile(hex, Record(Intel, 0x00, {1, 2, 3, 4}) + Record(Intel, 0x10, {5, 6, 7, 8}) +
                           Line(bad) + Record(Intel, 0x30, {9, 10}) + Line(":00000001FF"));
-  ProgramRun burn = Burn(chip, "\n", {}, {"--trace", trace});
+  ProgramRun burn = Burn("\n", {}, {"--trace", trace});
   EXPECT_EQ(burn.exitCode, 1) << burn.output << burn.errors;
   ScreenModel screen = Seen(burn);
   int row = RowWith(screen, "Brenne");

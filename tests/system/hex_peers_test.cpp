@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "records/record_format.h"
+#include "sim_fixture.h"
 #include "sim_run.h"
 #include "support/peer_tools.h"
 
@@ -13,17 +14,11 @@ namespace {
 
 std::string Decimal(unsigned value) { return std::to_string(value); }
 
-class HexPeerTest : public ::testing::Test {
+class HexPeerTest : public SimRunTest {
  protected:
-  TempDir dir;  // first: the names below are made from it
-  std::string chip = dir.File("chip.bin");
+  HexPeerTest() { tracing = false; }
   std::string hex = dir.File("ours.hex");
   std::string peerHex = dir.File("peer.hex");
-
-  ProgramRun Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--chip", chip, "--"});
-    return RunWithPipes(Sim(arguments), "\n");
-  }
 
   static std::string JobRow(const ProgramRun& run, const std::string& opening) {
     ScreenModel screen = Seen(run);

@@ -24,6 +24,7 @@
 #include "records/record_writer.h"
 #include "injected_fault.h"
 #include "run_in_pty.h"
+#include "sim_fixture.h"
 #include "sim_run.h"
 
 namespace {
@@ -68,22 +69,10 @@ void ExpectLastRows(const std::string& output, const std::string& above,
 const Matcher<std::string> kReadEndedByBreak = MatchesRegex("Lese Speicherzelle [0-9]*\\^C[0-9]*");
 const Matcher<std::string> kBurnEndedByBreak = MatchesRegex("Brenne Speicherzelle [0-9]*\\^C[0-9]*");
 
-class SignalFaultTest : public ::testing::Test {
+class SignalFaultTest : public SimRunTest {
  protected:
-  TempDir dir;  // first: the names below are made from it
-  std::string chip = dir.File("chip.bin");
-  std::string trace = dir.File("trace.txt");
   std::string image = dir.File("image.bin");
   std::string out = dir.File("out.bin");
-
-  // Workbench options, then the program's arguments; "@x" is a file in the
-  // test's directory.
-  std::vector<std::string> Command(std::vector<std::string> words) {
-    for (auto& word : words)
-      if (word.starts_with("@")) word = dir.File(word.substr(1));
-    words.insert(words.begin(), {"--chip", chip, "--trace", trace});
-    return Sim(words);
-  }
 
   // A break ends the run with 255: the ^C mark and a line end are the last
   // thing written, and the only ^C; the exit chain gave the hook back.
@@ -105,7 +94,7 @@ TEST_P(BreakDuringAJobTest, ABinaryReadLeavesExactlyTheCellsReadInTheFile) {
   const std::string cells = Pattern(65536, 3);
   WriteWholeFile(chip, cells);
   const int start = 256;
-  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "L", out, std::to_string(start), "65280"}),
+  ProgramRun run = RunWithPipes(Command({"1", "0", "L", out, std::to_string(start), "65280"}),
                                 "\n", {{ProgressAt(20, start + 100), "", GetParam()}});
   ExpectBreakEnd(run);
   ExpectLastRows(run.output, kEnterLine, kReadEndedByBreak);
@@ -121,7 +110,7 @@ TEST_P(BreakDuringAJobTest, ABinaryBurnLeavesExactlyTheCellsBurntOnTheChip) {
   const std::string bytes = Pattern(65000, 4);
   WriteWholeFile(image, bytes);
   const int start = 300;
-  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", image, std::to_string(start), "1"}),
+  ProgramRun run = RunWithPipes(Command({"1", "0", "B", image, std::to_string(start), "1"}),
                                 "\n", {{ProgressAt(22, start + 100), "", GetParam()}});
   ExpectBreakEnd(run);
   ExpectLastRows(run.output, kEnterLine, kBurnEndedByBreak);
@@ -140,7 +129,7 @@ TEST_P(BreakDuringAJobTest, AHexReadLeavesWholeRecordsOfTheCellsRead) {
   WriteWholeFile(chip, cells);
   const int start = 5;  // groups are counted from the start, not aligned
   std::string hex = dir.File("cells.HEX");
-  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "L", hex, "5", "65531", "3"}), "\n",
+  ProgramRun run = RunWithPipes(Command({"1", "0", "L", hex, "5", "65531", "3"}), "\n",
                                 {{ProgressAt(20, start + 100), "", GetParam()}});
   ExpectBreakEnd(run);
   ExpectLastRows(run.output, kEnterLine, kReadEndedByBreak);
@@ -168,18 +157,19 @@ struct Prompt {
   std::string last;
   size_t burnt;   // cells of the image burnt before the prompt
   bool attached;  // the interface was attached: the hook must be given back
+  std::vector<std::string> options = {};
 };
 
 const std::string kImage = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
 
 const Prompt kPrompts[] = {
-    {"OverwriteQuestion", {"--", "1", "0", "L", "@out.bin", "0", "16"}, "", "Überschreiben? (j/n) ",
+    {"OverwriteQuestion", {"1", "0", "L", "@out.bin", "0", "16"}, "", "Überschreiben? (j/n) ",
      "", "Datei existiert schon. Überschreiben? (j/n) ^C", 0, false},
-    {"EnterWait", {"--", "1", "0", "L", "@out.bin", "0", "16"}, "j\n", "drücken Sie bitte Enter.",
+    {"EnterWait", {"1", "0", "L", "@out.bin", "0", "16"}, "j\n", "drücken Sie bitte Enter.",
      kEnterLine, "^C", 0, true},
-    {"BurnErrorPrompt", {"--weak", "3:2", "--", "1", "0", "B", "@image.bin"}, "\n", "(W)iederholen ?",
-     kEnterLine, "Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C", 3,
-     true},
+    {"BurnErrorPrompt", {"1", "0", "B", "@image.bin"}, "\n", "(W)iederholen ?", kEnterLine,
+     "Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C", 3, true,
+     {"--weak", "3:2"}},
 };
 
 void PrintTo(const Prompt& prompt, std::ostream* out) { *out << prompt.name; }
@@ -192,7 +182,7 @@ TEST_P(BreakAtAPromptTest, EndsTheRunThereAndTouchesNothingMore) {
   const std::string old = Pattern(16, 7);
   WriteWholeFile(out, old);
   WriteWholeFile(image, kImage);
-  ProgramRun run = RunWithPipes(Command(prompt.command), prompt.input, {{prompt.waitFor, "", signal}});
+  ProgramRun run = RunWithPipes(Command(prompt.command, prompt.options), prompt.input, {{prompt.waitFor, "", signal}});
   ExpectBreakEnd(run);
   ExpectLastRows(run.output, prompt.above, Eq(prompt.last));
   EXPECT_EQ(ReadWholeFile(out), old);
@@ -206,7 +196,7 @@ TEST_F(SignalFaultTest, SigkillDuringABurnLeavesAPrefixOfTheImageOnTheChip) {
   const std::string bytes = Pattern(65000, 9);
   WriteWholeFile(image, bytes);
   const size_t start = 300;
-  ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", image, "300", "1"}), "\n",
+  ProgramRun run = RunWithPipes(Command({"1", "0", "B", image, "300", "1"}), "\n",
                                 {{ProgressAt(22, 400), "", SIGKILL}});
   EXPECT_EQ(run.exitCode, 128 + SIGKILL);
   std::string cells = ReadWholeFile(chip);
@@ -225,7 +215,7 @@ TEST_F(SignalFaultTest, ABreakEndsTheRunWhileNobodyReadsItsOutput) {
   WriteWholeFile(dir.File("enter"), "\n");
   int output[2];
   ASSERT_EQ(pipe(output), 0);
-  std::vector<std::string> words = Command({"--", "1", "0", "L", out, "0", "65536"});
+  std::vector<std::string> words = Command({"1", "0", "L", out, "0", "65536"});
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -313,7 +303,7 @@ TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
     // The job's first row waits in the console's buffer while the file is
     // read: the break comes once the burn has had time to be reading.
     auto reading = [] { usleep(300 * 1000); };
-    ProgramRun run = RunWithPipes(Command({"--", "1", "0", "B", file}), "\n",
+    ProgramRun run = RunWithPipes(Command({"1", "0", "B", file}), "\n",
                                   {{kEnterLine, "", SIGINT, reading}}, "", 20000);
     ExpectBreakEnd(run);
     ExpectLastRows(run.output, kEnterLine, Eq("Brenne Speicherzelle ^C"));
@@ -326,7 +316,7 @@ TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
 // terminal in its modes: the run ends at its start, before any port access.
 TEST_F(SignalFaultTest, ABreakHandlerThatCannotBeInstalledEndsTheRunAtItsStart) {
   SKIP_WITHOUT_STRACE();
-  std::vector<std::string> read = Command({"--", "1", "0", "L", out, "0", "16"});
+  std::vector<std::string> read = Command({"1", "0", "L", out, "0", "16"});
   // The call that installs the Ctrl-C handler; a sanitizer installs its own first.
   std::string log = dir.File("sigaction.log");
   RunWithPipes(Logging("rt_sigaction", log, read), "\n");
@@ -354,36 +344,38 @@ struct TerminalEnd {
   int code;
   std::string above;  // below the Enter line the terminal's echo of Enter
   Matcher<std::string> last;
+  std::vector<std::string> options = {};
 };
 
 const TerminalEnd kTerminalEnds[] = {
     {"CtrlCAtTheOverwriteQuestion",
-     {"--", "1", "0", "L", "@out.bin", "0", "16"},
+     {"1", "0", "L", "@out.bin", "0", "16"},
      {{"(j/n) ", "\x03"}},
      255, "", Eq("Datei existiert schon. Überschreiben? (j/n) ^C")},
     {"SigtermAtTheEnterWait",
-     {"--", "1", "0", "L", "@new.bin", "0", "16"},
+     {"1", "0", "L", "@new.bin", "0", "16"},
      {{"Enter.", "", SIGTERM}},
      255, kEnterLine, Eq("^C")},
     {"CtrlCAtTheBurnErrorPrompt",
-     {"--weak", "3:2", "--", "1", "0", "B", "@image.bin"},
+     {"1", "0", "B", "@image.bin"},
      {{"Enter.", "\r"}, {"(W)iederholen ?", "\x03"}},
-     255, "", Eq("Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C")},
+     255, "", Eq("Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C"),
+     {"--weak", "3:2"}},
     {"CtrlCDuringARead",
-     {"--", "1", "0", "L", "@new.bin", "0", "65536"},
+     {"1", "0", "L", "@new.bin", "0", "65536"},
      {{"Enter.", "\r"}, {ProgressAt(20, 100), "\x03"}},
      255, "", kReadEndedByBreak},
     {"SighupDuringABurn",
-     {"--", "1", "0", "B", "@image.bin"},
+     {"1", "0", "B", "@image.bin"},
      {{"Enter.", "\r"}, {ProgressAt(22, 100), "", SIGHUP}},
      255, "", kBurnEndedByBreak},
     // The terminal's own quit key is off; kill still sends it.
     {"SigquitDuringABurn",
-     {"--", "1", "0", "B", "@image.bin"},
+     {"1", "0", "B", "@image.bin"},
      {{"Enter.", "\r"}, {ProgressAt(22, 100), "", SIGQUIT}},
      255, "", kBurnEndedByBreak},
     {"EscDuringARead",
-     {"--", "1", "0", "L", "@new.bin", "0", "65536"},
+     {"1", "0", "L", "@new.bin", "0", "65536"},
      {{"Enter.", "\r"}, {ProgressAt(20, 100), "\x1b"}},
      0, "", MatchesRegex("Lese Speicherzelle [0-9]+, abgebrochen")},
 };
@@ -398,7 +390,7 @@ TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
   std::string bytes = Pattern(65000, 11);
   bytes.replace(0, kImage.size(), kImage);  // cell 3 must need programming
   WriteWholeFile(image, bytes);
-  TerminalRun run = RunInPty(Command(end.command), end.steps);
+  TerminalRun run = RunInPty(Command(end.command, end.options), end.steps);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, end.code) << Tail(run.output);
   EXPECT_EQ(ModeDifferences(run.before, run.after), "");
@@ -421,7 +413,7 @@ TEST_F(SignalFaultTest, ACrashSignalRestoresTheTerminalAndEndsTheRunByTheSignal)
   WriteWholeFile(image, Pattern(65000, 11));
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     SCOPED_TRACE(SignalName(signal));
-    std::vector<std::string> command = Command({"--", "1", "0", "B", "@image.bin"});
+    std::vector<std::string> command = Command({"1", "0", "B", "@image.bin"});
     // No core file, and a sanitizer build's own crash reports off: the signal
     // goes on to the default, as in a plain build.
     command.insert(command.begin(),
@@ -442,7 +434,7 @@ TEST_F(SignalFaultTest, ACrashSignalRestoresTheTerminalAndEndsTheRunByTheSignal)
 TEST_F(SignalFaultTest, ATerminalThatCannotBeRestoredEndsTheRunWithTheError) {
   SKIP_WITHOUT_STRACE();
   std::string log = dir.File("ioctl.log");
-  std::vector<std::string> read = Command({"--", "1", "0", "L", "@new.bin", "0", "16"});
+  std::vector<std::string> read = Command({"1", "0", "L", "@new.bin", "0", "16"});
   std::vector<OperatorStep> enter = {{"Enter.", "\r"}};
   TerminalRun plain = RunInPty(Logging("ioctl", log, read), enter);
   ASSERT_EQ(plain.exitCode, 0) << Tail(plain.output);
