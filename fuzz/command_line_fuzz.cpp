@@ -49,7 +49,7 @@ void Require(bool holds) {
   if (!holds) Fault();
 }
 
-class DiscardedScreen : public ScreenDevice {
+class DiscardedScreen : public ScreenBackend {
  public:
   int Write(std::string_view bytes) override {
     tail_.append(bytes);
@@ -67,7 +67,7 @@ class DiscardedScreen : public ScreenDevice {
 };
 
 // The keys as from a pipe: the bytes in order, then the end of the input.
-class PipedKeys : public KeyboardDevice {
+class PipedKeys : public KeyboardBackend {
  public:
   explicit PipedKeys(std::string_view bytes) : bytes_(bytes) {}
   bool IsTerminal() override { return false; }

@@ -13,7 +13,7 @@
 
 namespace {
 
-class DiscardedScreen : public ScreenDevice {
+class DiscardedScreen : public ScreenBackend {
  public:
   int Write(std::string_view) override { return 0; }
   void Size(int& columns, int& rows) override {

@@ -9,9 +9,9 @@
 
 // The services a run uses, picked once by the program's main.
 struct Machine {
-  ScreenDevice& screen;
-  KeyboardDevice& keyboard;
-  Clock& clock;
+  ScreenBackend& screen;
+  KeyboardBackend& keyboard;
+  ClockBackend& clock;
   PrinterPortBackend& ports;
 };
 

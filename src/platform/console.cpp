@@ -8,7 +8,7 @@
 
 namespace {
 
-ScreenDevice* device = nullptr;
+ScreenBackend* backend = nullptr;
 std::string pending;
 int columns = 80;
 int rows = 25;
@@ -48,10 +48,10 @@ void Track(std::string_view text) {
 }
 
 void Send() {
-  if (pending.empty() || device == nullptr) return;
+  if (pending.empty() || backend == nullptr) return;
   std::string bytes;
   bytes.swap(pending);
-  int error = device->Write(bytes);
+  int error = backend->Write(bytes);
   if (error != 0) IoError(error, "console output");
 }
 
@@ -69,8 +69,8 @@ void Emit(std::string_view bytes) {
 
 }  // namespace
 
-void ConsoleInit(ScreenDevice& screen) {
-  device = &screen;
+void ConsoleInit(ScreenBackend& screen) {
+  backend = &screen;
   pending.clear();
   columns = 80;
   rows = 25;

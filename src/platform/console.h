@@ -3,9 +3,9 @@
 #include <string_view>
 
 // Where the console's bytes go: the terminal, a pipe or a file.
-class ScreenDevice {
+class ScreenBackend {
  public:
-  virtual ~ScreenDevice() = default;
+  virtual ~ScreenBackend() = default;
   // Writes all bytes; gives 0 or the OS's error number.
   virtual int Write(std::string_view bytes) = 0;
   // The screen's size; 80 by 25 when it is no terminal.
@@ -14,7 +14,7 @@ class ScreenDevice {
 
 // Console output. Text is UTF-8; the console keeps track of the cursor from
 // what it writes, so the current row needs no question to the terminal.
-void ConsoleInit(ScreenDevice& device);
+void ConsoleInit(ScreenBackend& device);
 void WriteText(std::string_view text);
 void WriteLineEnd();
 void WriteLine(std::string_view text);

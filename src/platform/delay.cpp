@@ -3,10 +3,10 @@
 #include "platform/program_end.h"
 
 namespace {
-Clock* installedClock = nullptr;
+ClockBackend* installedClock = nullptr;
 }
 
-void DelayInit(Clock& clock) { installedClock = &clock; }
+void DelayInit(ClockBackend& clock) { installedClock = &clock; }
 
 void Delay(unsigned milliseconds) {
   if (milliseconds == 0) return;

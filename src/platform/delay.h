@@ -2,11 +2,11 @@
 
 // Waits for milliseconds: real time on a machine, simulated time on the
 // workbench.
-class Clock {
+class ClockBackend {
  public:
-  virtual ~Clock() = default;
+  virtual ~ClockBackend() = default;
   virtual void Delay(unsigned milliseconds) = 0;
 };
 
-void DelayInit(Clock& clock);
+void DelayInit(ClockBackend& clock);
 void Delay(unsigned milliseconds);

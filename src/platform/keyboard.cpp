@@ -11,7 +11,7 @@
 
 namespace {
 
-KeyboardDevice* device = nullptr;
+KeyboardBackend* backend = nullptr;
 bool terminal = false;
 bool endOfInput = false;
 std::string raw;            // bytes read and not yet used
@@ -19,16 +19,16 @@ std::deque<uint8_t> keys;   // decoded key codes not yet given out
 
 constexpr int kEscapeWaitMs = 30;
 
-// Reads what the device has within the time; false when nothing came.
+// Reads what the backend has within the time; false when nothing came.
 bool Fetch(int timeoutMs) {
   if (endOfInput) return false;
   char buffer[256];
-  int count = device->Read(buffer, sizeof buffer, timeoutMs);
-  if (count == KeyboardDevice::kInterrupted) {
+  int count = backend->Read(buffer, sizeof buffer, timeoutMs);
+  if (count == KeyboardBackend::kInterrupted) {
     CheckBreak();
     return false;
   }
-  if (count == KeyboardDevice::kEndOfInput) {
+  if (count == KeyboardBackend::kEndOfInput) {
     endOfInput = true;
     return false;
   }
@@ -101,8 +101,8 @@ void ReturnKeysToLine() {
 
 }  // namespace
 
-void KeyboardInit(KeyboardDevice& keyboard) {
-  device = &keyboard;
+void KeyboardInit(KeyboardBackend& keyboard) {
+  backend = &keyboard;
   terminal = keyboard.IsTerminal();
   endOfInput = false;
   raw.clear();
@@ -114,14 +114,14 @@ std::string ReadLine() {
   std::string line;
   if (terminal) {
     ReturnKeysToLine();
-    device->SetLineMode(true);
+    backend->SetLineMode(true);
     std::string typedAhead = raw;  // not echoed by the terminal: echo it here
     if (!typedAhead.empty() && typedAhead.find_first_of("\r\n") == std::string::npos) {
       WriteText(typedAhead);
       FlushConsole();
     }
     while (!TakeLine(line)) {
-      if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+      if (!Fetch(KeyboardBackend::kForever) && endOfInput) {
         line = raw;
         raw.clear();
         break;
@@ -129,12 +129,12 @@ std::string ReadLine() {
     }
     // From the line's end on, keys typed are the job's: the terminal must not
     // echo them into the rows the job writes.
-    device->SetLineMode(false);
+    backend->SetLineMode(false);
     ConsoleEchoed(line.substr(typedAhead.size() < line.size() ? typedAhead.size() : line.size()));
     return Limited(line);
   }
   while (!TakeLine(line)) {
-    if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+    if (!Fetch(KeyboardBackend::kForever) && endOfInput) {
       line = raw;
       raw.clear();
       break;
@@ -145,7 +145,7 @@ std::string ReadLine() {
 
 bool KeyPressed() {
   CheckBreak();
-  if (terminal) device->SetLineMode(false);
+  if (terminal) backend->SetLineMode(false);
   if (KeyWaits()) return true;
   Fetch(0);
   return KeyWaits();
@@ -153,12 +153,12 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   CheckBreak();
-  if (terminal) device->SetLineMode(false);
+  if (terminal) backend->SetLineMode(false);
   // Only a real wait shows what was written: a key already waiting is taken
   // before the screen changes, as it was typed before.
   if (!KeyWaits()) FlushConsole();
   while (!KeyWaits()) {
-    if (!Fetch(KeyboardDevice::kForever) && endOfInput) {
+    if (!Fetch(KeyboardBackend::kForever) && endOfInput) {
       RunError(kReadPastEnd, "keyboard: the input ended while a key was awaited");
     }
   }
@@ -168,10 +168,10 @@ uint8_t ReadKey() {
 void FlushKeyboard() {
   raw.clear();
   keys.clear();
-  if (device != nullptr) device->Discard();
+  if (backend != nullptr) backend->Discard();
 }
 
 void RestoreKeyboard() {
-  int error = device->Restore();
+  int error = backend->Restore();
   if (error != 0) IoError(error, "terminal modes not restored");
 }

@@ -3,9 +3,9 @@
 #include <string>
 
 // The operator's keys as raw bytes: a terminal, a pipe or a file.
-class KeyboardDevice {
+class KeyboardBackend {
  public:
-  virtual ~KeyboardDevice() = default;
+  virtual ~KeyboardBackend() = default;
   virtual bool IsTerminal() = 0;
   // Line mode: the terminal's own line editing with echo. Otherwise keys come
   // one by one without echo. Bytes typed ahead are kept across a switch.
@@ -27,7 +27,7 @@ class KeyboardDevice {
 // The code ReadKey gives for Esc, which is also the byte it sends.
 constexpr uint8_t kEscapeKey = 27;
 
-void KeyboardInit(KeyboardDevice& device);
+void KeyboardInit(KeyboardBackend& device);
 // Up to 255 characters; the rest of a longer line is dropped. At the end of
 // the input it gives an empty line.
 std::string ReadLine();

@@ -24,7 +24,7 @@ class SlotCard {
 //   its low half while Auto Feed is low, its high half while Auto Feed is
 //   high. At any other time it drives no status line.
 // An empty slot drives nothing, so its registers read FFh.
-class InterfaceBox : public PortDevice {
+class InterfaceBox : public PortPeripheral {
  public:
   void Plug(uint8_t slot, SlotCard& card);
   void OutputsChanged(const PortOutputPins& pins) override;

@@ -17,9 +17,9 @@ uint8_t BitIf(bool condition, uint8_t bit) { return condition ? bit : 0; }
 
 }  // namespace
 
-void PrinterPort::Attach(PortDevice& device) {
-  device_ = &device;
-  device_->OutputsChanged(Outputs());
+void PrinterPort::Attach(PortPeripheral& peripheral) {
+  peripheral_ = &peripheral;
+  peripheral_->OutputsChanged(Outputs());
 }
 
 PortOutputPins PrinterPort::Outputs() const {
@@ -34,7 +34,7 @@ PortOutputPins PrinterPort::Outputs() const {
 }
 
 uint8_t PrinterPort::StatusRegister() {
-  PortInputPins pins = device_ != nullptr ? device_->Inputs() : PortInputPins{};
+  PortInputPins pins = peripheral_ != nullptr ? peripheral_->Inputs() : PortInputPins{};
   // Busy is inverted between pin and register.
   return BitIf(!pins.busy, kBusyBit) | BitIf(pins.ack, kAckBit) |
          BitIf(pins.paperEnd, kPaperEndBit) | BitIf(pins.select, kSelectBit) |
@@ -60,5 +60,5 @@ void PrinterPort::Write(uint8_t offset, uint8_t value) {
   } else {
     return;  // the status register has no latch
   }
-  if (device_ != nullptr) device_->OutputsChanged(Outputs());
+  if (peripheral_ != nullptr) peripheral_->OutputsChanged(Outputs());
 }

@@ -21,9 +21,9 @@ struct PortInputPins {
 
 // What hangs on the connector: it sees the port's output pins and drives the
 // status pins.
-class PortDevice {
+class PortPeripheral {
  public:
-  virtual ~PortDevice() = default;
+  virtual ~PortPeripheral() = default;
   // After every write to the data or control register.
   virtual void OutputsChanged(const PortOutputPins& pins) = 0;
   virtual PortInputPins Inputs() = 0;
@@ -39,15 +39,15 @@ class PrinterPort {
   static constexpr uint8_t kStatusRegister = 1;
   static constexpr uint8_t kControlRegister = 2;
 
-  // Tells the device the current pin levels at once.
-  void Attach(PortDevice& device);
+  // Tells the peripheral the current pin levels at once.
+  void Attach(PortPeripheral& peripheral);
   uint8_t Read(uint8_t offset);
   void Write(uint8_t offset, uint8_t value);
   PortOutputPins Outputs() const;
 
  private:
   uint8_t StatusRegister();
-  PortDevice* device_ = nullptr;
+  PortPeripheral* peripheral_ = nullptr;
   uint8_t data_ = 0;
   uint8_t control_ = 0;
 };

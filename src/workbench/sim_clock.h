@@ -5,14 +5,14 @@
 
 // The workbench's time in microseconds. Port accesses and delays advance it;
 // with a pacer a delay also waits that long for real.
-class SimClock : public Clock {
+class SimClock : public ClockBackend {
  public:
-  explicit SimClock(Clock* pacer = nullptr) : pacer_(pacer) {}
+  explicit SimClock(ClockBackend* pacer = nullptr) : pacer_(pacer) {}
   void Delay(unsigned milliseconds) override;
   void Advance(uint64_t microseconds) { now_ += microseconds; }
   uint64_t Now() const { return now_; }
 
  private:
-  Clock* pacer_;
+  ClockBackend* pacer_;
   uint64_t now_ = 0;
 };

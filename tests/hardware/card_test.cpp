@@ -108,7 +108,7 @@ TEST_F(CardTest, ReadCellSendsAddressLowByteFirst) {
 }
 
 // Notes each wait with the number of port accesses made before it.
-class MarkingClock : public Clock {
+class MarkingClock : public ClockBackend {
  public:
   struct Wait {
     size_t afterAccesses;

@@ -74,7 +74,7 @@ TEST_F(PipeKeyboardTest, ABreakIsNoticedAtTheNextConsoleOperation) {
 
 // A terminal that hands out scripted chunks, one per read; an empty chunk is
 // a read whose time ran out.
-class ScriptedTerminal : public KeyboardDevice {
+class ScriptedTerminal : public KeyboardBackend {
  public:
   explicit ScriptedTerminal(std::deque<std::string> chunks) : chunks_(std::move(chunks)) {}
   bool IsTerminal() override { return true; }

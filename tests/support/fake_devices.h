@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 
 // The console's bytes, kept for a screen model.
-class FakeScreen : public ScreenDevice {
+class FakeScreen : public ScreenBackend {
  public:
   int Write(std::string_view bytes) override {
     if (failWith != 0) return failWith;
@@ -23,7 +23,7 @@ class FakeScreen : public ScreenDevice {
 };
 
 // Keys as from a pipe: the bytes in order, then the end of the input.
-class FakeKeyboard : public KeyboardDevice {
+class FakeKeyboard : public KeyboardBackend {
  public:
   explicit FakeKeyboard(std::string input = "") : input_(std::move(input)) {}
   bool IsTerminal() override { return false; }
@@ -48,7 +48,7 @@ class FakeKeyboard : public KeyboardDevice {
 };
 
 // Counts the milliseconds it was asked to wait, waiting for none.
-class FakeClock : public Clock {
+class FakeClock : public ClockBackend {
  public:
   void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
   std::vector<unsigned> delays;

@@ -8,9 +8,9 @@
 // a fake that lives as long as the process: a keyboard without keys, a clock
 // that waits for nothing, a machine without printer ports.
 struct TestServices {
-  ScreenDevice& screen;
-  KeyboardDevice* keyboard = nullptr;
-  Clock* clock = nullptr;
+  ScreenBackend& screen;
+  KeyboardBackend* keyboard = nullptr;
+  ClockBackend* clock = nullptr;
   PrinterPortBackend* ports = nullptr;
 };
 

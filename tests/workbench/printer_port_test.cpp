@@ -7,7 +7,7 @@
 namespace {
 
 // Sees the port's outputs and drives the status pins a test sets.
-class PinProbe : public PortDevice {
+class PinProbe : public PortPeripheral {
  public:
   void OutputsChanged(const PortOutputPins& pins) override { seen.push_back(pins); }
   PortInputPins Inputs() override { return drive; }

@@ -15,7 +15,7 @@ namespace {
 // between the data write and the mode word 90h.
 struct CardOperations {
   BusSequence& bus;
-  Clock& clock;
+  ClockBackend& clock;
   uint8_t cardBase = 0;
 
   uint8_t ReadCell(uint16_t address) {

@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 
 // The console on standard output: a terminal, a pipe or a file alike.
-class PosixScreen : public ScreenDevice {
+class PosixScreen : public ScreenBackend {
  public:
   int Write(std::string_view bytes) override;
   void Size(int& columns, int& rows) override;
@@ -16,7 +16,7 @@ class PosixScreen : public ScreenDevice {
 
 // The keyboard on standard input. On a terminal it switches between the
 // terminal's line mode and single keys; only Ctrl-C is a break key there.
-class PosixKeyboard : public KeyboardDevice {
+class PosixKeyboard : public KeyboardBackend {
  public:
   PosixKeyboard();
   bool IsTerminal() override { return terminal_; }

@@ -5,7 +5,7 @@
 
 // Waits on the machine's monotonic clock: sleeps towards the deadline and
 // spins only over the last stretch, where a sleep could wake too late.
-class RealClock : public Clock {
+class RealClock : public ClockBackend {
  public:
   RealClock();
   void Delay(unsigned milliseconds) override;
