@@ -22,7 +22,10 @@ int OpenFile(const std::string& name, int flags) {
     errno = ENOENT;
     return -1;
   }
-  int descriptor = open(name.c_str(), flags | O_CLOEXEC, 0666);
+  int descriptor;
+  // A FIFO waits in open for its other end: a break must still be heard.
+  while ((descriptor = open(name.c_str(), flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+    CheckBreak();
   if (descriptor < 0) return -1;
   struct stat status;
   if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -49,19 +52,24 @@ void RequireClosed(int descriptor, const std::string& name) {
   if (descriptor >= 0) ConsistencyStop(name + ": opened while open");
 }
 
-// Reads what is there, up to size bytes; 0 at the end of the file.
+// Reads what is there, up to size bytes; 0 at the end of the file. A read
+// or write that waits (a FIFO, a pipe) is ended by a break.
 size_t ReadOrEnd(int descriptor, char* buffer, size_t size, const std::string& name) {
   for (;;) {
     ssize_t count = read(descriptor, buffer, size);
     if (count >= 0) return static_cast<size_t>(count);
     if (errno != EINTR) IoError(errno, name + ": read");
+    CheckBreak();
   }
 }
 
 void WriteOrEnd(int descriptor, const char* bytes, size_t size, const std::string& name) {
   while (size > 0) {
     ssize_t count = write(descriptor, bytes, size);
-    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EINTR) {
+      CheckBreak();
+      continue;
+    }
     if (count < 0) IoError(errno, name + ": write");
     if (count == 0) IoError(ENOSPC, name + ": write");
     bytes += count;

@@ -291,14 +291,25 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, BreakAtAPromptTest,
 TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
   std::string endlessLine = dir.File("zero.HEX");
   ASSERT_EQ(symlink("/dev/zero", endlessLine.c_str()), 0);
-  std::string junkLines = dir.File("junk.HEX");
-  ASSERT_EQ(mkfifo(junkLines.c_str(), 0600), 0);
-  pid_t writer = fork();
-  if (writer == 0) {
-    execl("/bin/sh", "sh", "-c", "exec yes junk >\"$0\" 2>/dev/null", junkLines.c_str(), nullptr);
-    _exit(127);
-  }
-  for (const std::string& file : {endlessLine, junkLines}) {
+  // FIFOs: one fed with junk lines, one whose writer is there and idle (the
+  // read waits), one without a writer (the open waits).
+  std::vector<pid_t> writers;
+  auto fifo = [&](const std::string& name, const char* writer) {
+    std::string path = dir.File(name);
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    if (writer == nullptr) return path;
+    pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", writer, path.c_str(), nullptr);
+      _exit(127);
+    }
+    writers.push_back(pid);
+    return path;
+  };
+  std::string junkLines = fifo("junk.HEX", "exec yes junk >\"$0\" 2>/dev/null");
+  std::string idleWriter = fifo("idle.HEX", "exec sleep 60 >\"$0\"");
+  std::string noWriter = fifo("nowriter.HEX", nullptr);
+  for (const std::string& file : {endlessLine, junkLines, idleWriter, noWriter}) {
     SCOPED_TRACE(file);
     // The job's first row waits in the console's buffer while the file is
     // read: the break comes once the burn has had time to be reading.
@@ -308,8 +319,10 @@ TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
     ExpectBreakEnd(run);
     ExpectLastRows(run.output, kEnterLine, Eq("Brenne Speicherzelle ^C"));
   }
-  kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
+  for (pid_t writer : writers) {
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+  }
 }
 
 // A handler that cannot be installed leaves the run open to a kill with the
