@@ -24,9 +24,11 @@ volatile sig_atomic_t crashDescriptor = -1;  // set once crashModes holds the mo
 // run the handler.
 alignas(16) char handlerStack[64 * 1024];
 
-// Only async-signal-safe calls. The signal raised again reaches what came
-// before once the handler returns: the default ends the process by it.
-void RestoreTerminalAndPassOn(int number) {
+// Only async-signal-safe calls. A fault the processor raised happens again
+// when the handler returns, and then reaches what came before with its true
+// address and place; a signal that was sent is sent again. The default ends
+// the process by it.
+void RestoreTerminalAndPassOn(int number, siginfo_t* info, void*) {
   int saved = errno;
   if (crashDescriptor >= 0) tcsetattr(crashDescriptor, TCSANOW, &crashModes);
   for (size_t i = 0; i < kCrashSignalCount; ++i) {
@@ -35,7 +37,8 @@ void RestoreTerminalAndPassOn(int number) {
     if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;  // a crash is not ignored
     sigaction(number, &before, nullptr);
   }
-  raise(number);
+  bool fault = info != nullptr && info->si_code > 0 && number != SIGABRT;
+  if (!fault) raise(number);
   errno = saved;
 }
 
@@ -54,15 +57,15 @@ void UseHandlerStack() {
 void InstallCrashHandlers() {
   UseHandlerStack();
   struct sigaction action = {};
-  action.sa_handler = RestoreTerminalAndPassOn;
+  action.sa_sigaction = RestoreTerminalAndPassOn;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_ONSTACK;
+  action.sa_flags = SA_ONSTACK | SA_SIGINFO;
   for (size_t i = 0; i < kCrashSignalCount; ++i) {
     struct sigaction before = {};
     if (sigaction(kCrashSignals[i], nullptr, &before) != 0)
       IoError(errno, "handler of signal " + std::to_string(kCrashSignals[i]));
     // Installed twice (a second run in one process): what came before ours stays.
-    if (before.sa_handler != RestoreTerminalAndPassOn) previous[i] = before;
+    if (before.sa_sigaction != RestoreTerminalAndPassOn) previous[i] = before;
     InstallSignalAction(kCrashSignals[i], action);
   }
 }
