@@ -3,10 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/keyboard.h"
-
 namespace {
-
 
 // A key that a sequence stands for.
 struct Key {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_codes.h"
+
 // The operator's keys as raw bytes: a terminal, a pipe or a file.
 class KeyboardBackend {
  public:
@@ -23,9 +25,6 @@ class KeyboardBackend {
   // number.
   virtual int Restore() = 0;
 };
-
-// The code ReadKey gives for Esc, which is also the byte it sends.
-constexpr uint8_t kEscapeKey = 27;
 
 void KeyboardInit(KeyboardBackend& device);
 // Up to 255 characters; the rest of a longer line is dropped. At the end of

@@ -1,8 +1,10 @@
 #include "workbench/options.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -80,10 +82,14 @@ void ShowHelp();
 // What --version shows; the program's main gives it to the parser.
 std::string_view versionShown;
 
-// Ends the run before the program runs, as a refusal does, but with code 0.
+// Ends the run before the program runs, as a refusal does, but with code 0;
+// an answer that does not reach the output ends with the error's number.
 [[noreturn]] void Answer(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    int error = errno;
+    std::fprintf(stderr, "kelvaro-sim: standard output: %s\n", std::strerror(error));
+    Halt(error);
+  }
   Halt(0);
 }
 
@@ -151,7 +157,7 @@ void ShowHelp() {
       "command line. Options:\n";
   for (const OptionRule& rule : Rules()) {
     std::string option = std::string(rule.name) + " " + std::string(rule.valueName);
-    text += "  " + option + std::string(kHelpColumn - option.size(), ' ');
+    text += "  " + option + std::string(kHelpColumn - std::min(kHelpColumn - 1, option.size()), ' ');
     text += std::string(rule.meaning) + "\n";
   }
   Answer(text);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +65,17 @@ TEST(KelvaroSim, ATraceOrPinDumpThatCannotBeWrittenIsToldAndLeavesTheExitCodeAlo
     EXPECT_EQ(run.exitCode, 0) << c.option;
     EXPECT_EQ(run.errors, c.line);
     EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
+  }
+}
+
+TEST(KelvaroSim, AHelpOrVersionThatCannotBeWrittenEndsWithTheErrorNumber) {
+  for (std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    Words command = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+    for (const std::string& word : Sim({option})) command.push_back(word);
+    ProgramRun run = RunWithPipes(command, "");
+    EXPECT_EQ(run.exitCode, ENOSPC);
+    EXPECT_EQ(run.errors, "kelvaro-sim: standard output: " + std::string(std::strerror(ENOSPC)) + "\n");
   }
 }
 
