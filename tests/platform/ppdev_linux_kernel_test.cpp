@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,10 +51,9 @@ TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrOnce) {
   EXPECT_EQ(read(ends[0], &byte, 1), -1);
   EXPECT_EQ(errno, EINTR);
   LinuxKernel().InterruptAfter(10000000);
-  LinuxKernel().InterruptAfter(0);  // cancelled: a write then a read go through
-  ASSERT_EQ(write(ends[1], "x", 1), 1);
-  usleep(20000);
-  EXPECT_EQ(read(ends[0], &byte, 1), 1);
+  LinuxKernel().InterruptAfter(0);  // cancelled: a wait past the 10 ms times out
+  pollfd empty = {ends[0], POLLIN, 0};
+  EXPECT_EQ(poll(&empty, 1, 50), 0);
   close(ends[0]);
   close(ends[1]);
 }

@@ -70,7 +70,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 long long NowMs() {
   timespec now{};
@@ -168,7 +167,7 @@ struct PortCase {
   std::string scenario;
   int code;
   std::string report;         // a row of the screen, "" when the job completes
-  std::string firstError;     // the first line on stderr, "" for none
+  std::string stderrLine;     // the one line on stderr, "" for none
   std::vector<std::string> requests;  // in this order in the log
 };
 
@@ -186,12 +185,14 @@ TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
     EXPECT_EQ(screen.Row(RowWith(screen, "Lese")), "Lese Speicherzelle 63, fertig.");
     EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, 64));
   } else {
-    // The first report; a failure in the middle of a job may still give a
-    // second one after it.
+    // One report, the first failure's.
+    if (row.report.starts_with("Runtime error")) {
+      EXPECT_EQ(Count(run.output, "Runtime error"), 1u);
+    }
     int row_at = RowWith(screen, row.report.substr(0, 13));
     EXPECT_EQ(screen.Row(row_at).substr(0, row.report.size()), row.report) << Joined(screen.Rows());
   }
-  EXPECT_EQ(FirstLine(run.errors), row.firstError);
+  EXPECT_EQ(run.errors, row.stderrLine.empty() ? "" : row.stderrLine + "\n");
   EXPECT_TRUE(InOrder(requests, row.requests)) << Joined(requests);
   EXPECT_EQ(DeviceLeftBehind(requests), "");
 }
