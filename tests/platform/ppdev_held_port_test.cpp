@@ -60,7 +60,8 @@ TEST_F(HeldPortTest, TheScreenIsOutWhileTheClaimWaitsAndAfterASecondStderrSaysWh
   EXPECT_EQ(seenWhileWaiting, "\x1b[2J\x1b[H\r\n");  // the cleared screen, not in a buffer
   EXPECT_EQ(ReadWholeFile(dir.File("one.bin")), "\x5A");
   // Exclusive access is refused while lp is there; the shared claim waits,
-  // the alarm wakes it to tell, and a new device claims again.
+  // the alarm wakes it to tell and then every second, and each time a new
+  // device claims again.
   EXPECT_EQ(FirstCalls(15), (std::vector<std::string>{
                                 "read /proc/sys/dev/parport/parport0/base-addr",
                                 "read /proc/sys/dev/parport/parport1/base-addr",
@@ -74,10 +75,12 @@ TEST_F(HeldPortTest, TheScreenIsOutWhileTheClaimWaitsAndAfterASecondStderrSaysWh
                                 "ioctl 4 PPCLAIM = EINTR",
                                 "close 4",
                                 "open /dev/parport0 = 5",
-                                "ioctl 5 PPCLAIM",
-                                "ioctl 5 PPDATADIR 00h",
-                                "ioctl 5 PPWCONTROL 00h",
+                                "wake-up",
+                                "ioctl 5 PPCLAIM = EINTR",
+                                "close 5",
                             }));
+  EXPECT_EQ(kernel.CallsWith("wake-up").size(), 4u);  // at 1 to 4 s; the holder lets go at 5 s
+  EXPECT_EQ(kernel.CallsWith("PPCLAIM = EINTR").size(), 4u);
   EXPECT_EQ(kernel.alarmAt, 0u);  // nothing left to interrupt the job
   EXPECT_TRUE(kernel.AllLetGo());
 }
@@ -88,13 +91,13 @@ TEST_F(HeldPortTest, ASignalThatIsNoBreakClaimsAgainAndTheNoteComesOnceAfterASec
     uint64_t heldFor;
     std::vector<uint64_t> signals;
     size_t notes;
-    size_t interrupted;  // claims that came back with EINTR
+    size_t interrupted;  // claims that came back with EINTR: each second, each signal
   };
   const Case cases[] = {
       {"a short wait", kSecond / 2, {}, 0, 0},
       {"a stop and continue in a short wait", kSecond / 2, {kSecond / 5}, 0, 1},
-      {"signals before and after the note", 5 * kSecond, {kSecond / 3, 2 * kSecond}, 1, 3},
-      {"a signal right at the holder's end", 3 * kSecond, {3 * kSecond - 1}, 1, 2},
+      {"signals before and after the note", 5 * kSecond, {kSecond / 3, 2 * kSecond}, 1, 6},
+      {"a signal right at the holder's end", 3 * kSecond, {3 * kSecond - 1}, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +145,22 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
     EXPECT_TRUE(kernel.CallsWith("PPW").empty());
     EXPECT_TRUE(kernel.AllLetGo());
   }
+}
+
+// A break that comes after the last look for one but before the kernel's
+// wait begins does not end that wait: the next wake-up a second later does.
+TEST_F(HeldPortTest, ABreakJustBeforeTheWaitBeganIsActedOnAtTheNextWakeUp) {
+  HoldThePortFor(10 * kSecond);
+  int waits = 0;
+  kernel.claimWaits = [&] {
+    if (++waits == 3) RaiseBreakForTest();  // noted, and the wait still begins
+  };
+
+  Run read = RunKelvaro({"1", "3", "L", "@never.bin", "0", "4"});
+  EXPECT_EQ(read.code, kBreakCode);
+  EXPECT_EQ(kernel.CallsWith("wake-up").size(), 3u);  // the third ends the third wait
+  EXPECT_TRUE(kernel.CallsWith("PPW").empty());
+  EXPECT_TRUE(kernel.AllLetGo());
 }
 
 }  // namespace

@@ -43,15 +43,16 @@ TEST(LinuxKernelTest, AFileIsReadWholeAndAMissingOneGivesItsError) {
   EXPECT_EQ(LinuxKernel().Stat("/proc/sys/dev/parport/parport9"), ENOENT);
 }
 
-TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrOnce) {
+TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrAgainAndAgain) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   char byte = 0;
-  LinuxKernel().InterruptAfter(10000000);  // 10 ms; the pipe stays empty
-  EXPECT_EQ(read(ends[0], &byte, 1), -1);
-  EXPECT_EQ(errno, EINTR);
-  LinuxKernel().InterruptAfter(10000000);
-  LinuxKernel().InterruptAfter(0);  // cancelled: a wait past the 10 ms times out
+  LinuxKernel().InterruptEvery(10000000);  // 10 ms; the pipe stays empty
+  for (int wait = 0; wait < 2; ++wait) {
+    EXPECT_EQ(read(ends[0], &byte, 1), -1);
+    EXPECT_EQ(errno, EINTR);
+  }
+  LinuxKernel().InterruptEvery(0);  // cancelled: a wait past the 10 ms times out
   pollfd empty = {ends[0], POLLIN, 0};
   EXPECT_EQ(poll(&empty, 1, 50), 0);
   close(ends[0]);

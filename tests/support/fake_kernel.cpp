@@ -177,7 +177,7 @@ int FakeKernel::WaitForThePort() {
   }
   if (alarm <= signalAt) {
     now = alarm;
-    alarmAt = 0;
+    alarmAt += alarmEvery;
     calls.push_back("wake-up");
     return EINTR;
   }
@@ -269,7 +269,10 @@ uint64_t FakeKernel::MonotonicNanoseconds() {
   return now;
 }
 
-void FakeKernel::InterruptAfter(uint64_t nanoseconds) { alarmAt = nanoseconds == 0 ? 0 : now + nanoseconds; }
+void FakeKernel::InterruptEvery(uint64_t nanoseconds) {
+  alarmEvery = nanoseconds;
+  alarmAt = nanoseconds == 0 ? 0 : now + nanoseconds;
+}
 
 int FakeKernel::GetCapabilities(CapabilitySets& sets) {
   sets = capabilities;

@@ -56,7 +56,8 @@ class FakeKernel : public KernelPorts {
   uint8_t dataLines = 0;
   uint8_t controlRegister = 0;  // through ppdev only its four line bits are written
   uint64_t now = 0;          // the monotonic clock, nanoseconds
-  uint64_t alarmAt = 0;      // when an armed InterruptAfter fires; 0: none
+  uint64_t alarmAt = 0;      // when an armed InterruptEvery fires next; 0: none
+  uint64_t alarmEvery = 0;
   // Descriptors still open, ports still claimed, port ranges still granted.
   size_t OpenDescriptors() const { return descriptors_.size(); }
   bool AnyClaimed() const;
@@ -76,7 +77,7 @@ class FakeKernel : public KernelPorts {
   uint8_t Inb(uint16_t address) override;
   void Outb(uint16_t address, uint8_t value) override;
   uint64_t MonotonicNanoseconds() override;
-  void InterruptAfter(uint64_t nanoseconds) override;
+  void InterruptEvery(uint64_t nanoseconds) override;
   int GetCapabilities(CapabilitySets& sets) override;
   int SetCapabilities(const CapabilitySets& sets) override;
 

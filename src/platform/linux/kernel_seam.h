@@ -55,9 +55,9 @@ class KernelPorts {
   virtual void Outb(uint16_t address, uint8_t value) = 0;
   // CLOCK_MONOTONIC in nanoseconds.
   virtual uint64_t MonotonicNanoseconds() = 0;
-  // A blocking call still waiting this long from now returns EINTR, once;
+  // A blocking call still waiting returns EINTR every so long from now on;
   // 0 cancels.
-  virtual void InterruptAfter(uint64_t nanoseconds) = 0;
+  virtual void InterruptEvery(uint64_t nanoseconds) = 0;
   // capget and capset for the process itself.
   virtual int GetCapabilities(CapabilitySets& sets) = 0;
   virtual int SetCapabilities(const CapabilitySets& sets) = 0;

@@ -41,7 +41,7 @@ int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 // call; without one the signal would end the process.
 void NoteWake(int) {}
 
-// A process-wide one-shot timer; none when it cannot be set up, and then
+// A process-wide timer; none when it cannot be set up, and then
 // the claim only waits without a word.
 timer_t* WakeTimer() {
   static timer_t timer{};
@@ -133,13 +133,14 @@ class RunningKernel : public KernelPorts {
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
   }
 
-  void InterruptAfter(uint64_t nanoseconds) override {
+  void InterruptEvery(uint64_t nanoseconds) override {
     timer_t* timer = WakeTimer();
     if (timer == nullptr) return;
-    itimerspec once = {};  // no interval
-    once.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
-    once.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
-    timer_settime(*timer, 0, &once, nullptr);
+    itimerspec every = {};
+    every.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
+    every.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
+    every.it_interval = every.it_value;
+    timer_settime(*timer, 0, &every, nullptr);
   }
 
   int GetCapabilities(CapabilitySets& sets) override {

@@ -20,13 +20,13 @@ bool NoPermission(int error) { return error == EACCES || error == EPERM; }
 const std::string kHeldExclusively =
     "another program holds it for itself: end that program";
 
-// Cancels the alarm of a claim at every way out of it.
+// Wakes a claim that waits every so often, and stops at every way out of it.
 class ClaimAlarm {
  public:
   ClaimAlarm(KernelPorts& kernel, uint64_t nanoseconds) : kernel_(kernel) {
-    kernel_.InterruptAfter(nanoseconds);
+    kernel_.InterruptEvery(nanoseconds);
   }
-  ~ClaimAlarm() { kernel_.InterruptAfter(0); }
+  ~ClaimAlarm() { kernel_.InterruptEvery(0); }
   ClaimAlarm(const ClaimAlarm&) = delete;
   ClaimAlarm& operator=(const ClaimAlarm&) = delete;
 
@@ -72,8 +72,10 @@ bool PpdevPort::AskExclusive() {
 }
 
 // The claim waits in the kernel while another program holds the port; the
-// alarm wakes it after a while to tell the operator why nothing happens.
-// Only a break ends the wait: any other signal claims again.
+// alarm wakes it after a while to tell the operator why nothing happens, and
+// then every while, so that a break that came just before the kernel's wait
+// began is acted on. Only a break ends the wait: any other signal claims
+// again.
 void PpdevPort::Claim() {
   ClaimAlarm alarm(*kernel_, kClaimPatienceNanoseconds);
   uint64_t start = kernel_->MonotonicNanoseconds();
