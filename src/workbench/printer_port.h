@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/printer_port_registers.h"
+
 // Levels on the port's connector, true for high.
 struct PortOutputPins {
   uint8_t data = 0;  // pins 2 to 9, bit 0 on pin 2
@@ -35,9 +37,9 @@ class PortPeripheral {
 // cannot be written.
 class PrinterPort {
  public:
-  static constexpr uint8_t kDataRegister = 0;
-  static constexpr uint8_t kStatusRegister = 1;
-  static constexpr uint8_t kControlRegister = 2;
+  static constexpr uint8_t kDataRegister = static_cast<uint8_t>(PortRegister::Data);
+  static constexpr uint8_t kStatusRegister = static_cast<uint8_t>(PortRegister::Status);
+  static constexpr uint8_t kControlRegister = static_cast<uint8_t>(PortRegister::Control);
 
   // Tells the peripheral the current pin levels at once.
   void Attach(PortPeripheral& peripheral);

@@ -40,7 +40,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   void ReadTable();
 
   KernelPorts& kernel_;
-  std::optional<std::array<uint16_t, kPrinterPorts>> table_;
+  std::optional<PortBaseTable> table_;
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;

@@ -45,8 +45,8 @@ uint16_t ParportBase(KernelPorts& kernel, int parport) {
   return ReadParportEntry(kernel, parport).base.value_or(0);
 }
 
-std::array<uint16_t, kPrinterPorts> ReadParportTable(KernelPorts& kernel) {
-  std::array<uint16_t, kPrinterPorts> table{};
+PortBaseTable ReadParportTable(KernelPorts& kernel) {
+  PortBaseTable table{};
   for (int parport = 0; parport < kPrinterPorts; ++parport)
     table[parport] = ParportBase(kernel, parport);
   return table;

@@ -24,7 +24,7 @@ ParportEntry ReadParportEntry(KernelPorts& kernel, int parport);
 // 0 for a port the machine does not have (no entry, or none that can be read
 // as an I/O address).
 uint16_t ParportBase(KernelPorts& kernel, int parport);
-std::array<uint16_t, kPrinterPorts> ReadParportTable(KernelPorts& kernel);
+PortBaseTable ReadParportTable(KernelPorts& kernel);
 // For an entry without a usable address: which part of /proc is missing or
 // unreadable, and why, with what loads the driver.
 std::string ParportAbsence(KernelPorts& kernel, int parport, const ParportEntry& entry);
