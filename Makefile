@@ -34,9 +34,11 @@ programs: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target kelvaro kelvaro-sim man-pages package-changelog screen-replay
 
 # Every test, then the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of each fuzzer.
+# UndefinedBehaviorSanitizer, then a short run of each fuzzer and one of the
+# whole-run fuzzer through libFuzzer's timeout alarms.
 test: unit-tests sanitize fuzzers
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
+	@fuzz/alarm-test.sh $(FUZZED)
 
 unit-tests: build
 	@scripts/test-suite $(BUILD) $(JOBS)

@@ -174,12 +174,23 @@ std::string Contents(const std::string& name) {
   return bytes.str();
 }
 
-// A break signal belongs to whoever runs the fuzzer: the program's handlers
-// go, and the signal goes on to libFuzzer's (its timeout is SIGALRM, its
-// crash reports come from the crash signals).
+// A signal belongs to whoever runs the fuzzer. The ones libFuzzer and the
+// sanitizers handle (SIGALRM for -timeout, SIGINT, SIGTERM, SIGUSR1, SIGUSR2,
+// SIGXFSZ, the crash signals) have their handlers in before the first input:
+// the program leaves them alone, so that they reach libFuzzer in a run as
+// between runs. What the program installs for the others (a crash handler
+// passes on to libFuzzer's) is taken back after each run.
 class SignalHandlers {
  public:
   SignalHandlers() {
+    std::vector<int> handled;
+    for (int number = 1; number < NSIG; ++number) {
+      struct sigaction action = {};
+      if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_DFL &&
+          action.sa_handler != SIG_IGN)
+        handled.push_back(number);
+    }
+    LeaveSignalsAlone(handled);
     for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
   }
   void Restore() {

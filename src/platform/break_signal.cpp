@@ -5,6 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/program_end.h"
 #include "platform/signal_action.h"
 
@@ -15,6 +19,7 @@ volatile sig_atomic_t noted = 0;
 volatile sig_atomic_t terminalShowsKey = 0;
 volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 int wakePipe[2] = {-1, -1};
+std::vector<int> leftAlone;
 
 // Every signal whose default action ends the process and that a user or the
 // system sends to end it: each is a break, so that the terminal gets its modes
@@ -43,6 +48,11 @@ void DrainWakePipe() {
   }
 }
 
+void InstallUnlessLeftAlone(int number, const struct sigaction& action) {
+  if (std::find(leftAlone.begin(), leftAlone.end(), number) == leftAlone.end())
+    InstallSignalAction(number, action);
+}
+
 }  // namespace
 
 void InstallBreakHandlers() {
@@ -55,13 +65,15 @@ void InstallBreakHandlers() {
   action.sa_sigaction = NoteBreak;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_SIGINFO;  // no restart: a wait must wake up
-  for (int number : kBreakSignals) InstallSignalAction(number, action);
+  for (int number : kBreakSignals) InstallUnlessLeftAlone(number, action);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  InstallSignalAction(SIGPIPE, ignore);  // a closed pipe is an I/O error, not a kill
-  InstallSignalAction(SIGXFSZ, ignore);  // so is a file grown to the size limit (EFBIG)
+  InstallUnlessLeftAlone(SIGPIPE, ignore);  // a closed pipe is an I/O error, not a kill
+  InstallUnlessLeftAlone(SIGXFSZ, ignore);  // so is a file grown to the size limit (EFBIG)
 }
+
+void LeaveSignalsAlone(std::vector<int> signals) { leftAlone = std::move(signals); }
 
 bool BreakPending() { return pending != 0; }
 

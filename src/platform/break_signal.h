@@ -1,10 +1,15 @@
 #pragma once
+#include <vector>
 
 // Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM, SIGHUP and the other signals
 // that end a process end the run the same way. The handlers only note the
 // signal; it is acted on at the next console, keyboard or file operation. A
 // handler that cannot be installed ends the run by runtime error.
 void InstallBreakHandlers();
+// Signals that InstallBreakHandlers leaves as it finds them, from then on: a
+// host that runs the program in its own process (a fuzzer with its timer and
+// interrupt) keeps its handlers. None in the programs.
+void LeaveSignalsAlone(std::vector<int> signals);
 bool BreakPending();
 // Whether a break signal came in since the handlers were installed, taken or
 // not: output that nobody takes must then no longer hold up the end.
