@@ -221,5 +221,9 @@ void TextFile::Close() {
 bool FileExists(const std::string& name) {
   if (name.find('\0') != std::string::npos) return false;
   struct stat status;
-  return stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+  if (stat(name.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
+  // Any other failure leaves open whether the file is there: taken for
+  // missing, a read would overwrite it unasked.
+  if (errno != ENOENT && errno != ENOTDIR) IoError(errno, name + ": stat");
+  return false;
 }

@@ -58,4 +58,6 @@ class TextFile {
 };
 
 // Whether a file of that name exists, readable or not. A directory is no file.
+// Only a name that leads nowhere (ENOENT, ENOTDIR) is missing; a test that
+// fails otherwise ends the run by runtime error, naming the file.
 bool FileExists(const std::string& name);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/program_end.h"
@@ -161,6 +162,19 @@ TEST_F(FilesTest, ExistenceDoesNotDependOnReadPermission) {
   EXPECT_FALSE(FileExists(name + "/x"));  // a file used as a directory
   EXPECT_FALSE(FileExists(dir.path()));   // a directory is no file
   EXPECT_FALSE(FileExists(""));
+}
+
+// Only ENOENT and ENOTDIR say that the file is missing; a name the kernel
+// cannot resolve ends the run with its number and the name on stderr.
+TEST_F(FilesTest, AnExistenceTestThatFailsEndsTheRun) {
+  const std::string loop = dir.File("loop.bin");
+  ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+  const std::string tooLong = dir.File(std::string(300, 'n'));
+  for (auto [name, error] : {std::pair{loop, ELOOP}, std::pair{tooLong, ENAMETOOLONG}}) {
+    EndOfRun end = EndOf([&] { FileExists(name); });
+    EXPECT_EQ(end.code, error) << name;
+    EXPECT_NE(end.errors.find(name + ": stat: "), std::string::npos) << end.errors;
+  }
 }
 
 std::vector<std::string> ReadAllLines(const std::string& name) {

@@ -196,10 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     HugeArguments, RunFaultTest,
     ::testing::Values(
+        // A name the kernel cannot take says nothing of a file: the
+        // existence test ends the run before the box is touched.
         RunCase{"FileNameToWrite", {}, {"1", "0", "L", "@" + kHuge, "0", "16"}, {}, "\n",
-                ENAMETOOLONG, "Lese Speicherzelle", {}, ""},
-        RunCase{"FileNameToBurn", {}, {"1", "0", "B", "@" + kHuge + ".HEX"}, {}, "\n", 1,
-                "Datei existiert nicht.", {}, ""},
+                ENAMETOOLONG, "", {}, ""},
+        RunCase{"FileNameToBurn", {}, {"1", "0", "B", "@" + kHuge + ".HEX"}, {}, "\n",
+                ENAMETOOLONG, "", {}, ""},
         // Leading zeros have no limit: these are port 1, slot 0, start 16,
         // length 16 and format 0.
         RunCase{"NumbersWithZeros", {{"chip.bin", Pattern(65536)}},
@@ -536,6 +538,42 @@ TEST_F(FileFaultTest, AConsoleFailingAtTheEndOfTheJobIsARuntimeError) {
     EXPECT_EQ(run.errors, std::string("kelvaro: console output: ") + std::strerror(c.code) + "\n");
     EXPECT_EQ(ReadWholeFile(screen).find(", fertig."), std::string::npos);
     EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, length));
+  }
+}
+
+// The existence test of the job's file fails: only ENOENT and ENOTDIR mean
+// that it is missing; any other error ends the run with its number before
+// anything is asked, written or sent to the box.
+TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
+  SKIP_WITHOUT_STRACE();
+  const std::string out = dir.File("out.bin");
+  const std::string image = dir.File("image.bin");
+  for (int error : {EIO, EACCES, EPERM, ENOMEM, EINTR, ENOENT, ENOTDIR}) {
+    bool missing = error == ENOENT || error == ENOTDIR;
+    SCOPED_TRACE(std::strerror(error));
+    for (bool burn : {false, true}) {
+      SCOPED_TRACE(burn ? "burn" : "read");
+      const std::string& file = burn ? image : out;
+      WriteWholeFile(file, kImage);
+      std::remove(chip.c_str());
+      std::vector<std::string> arguments = {"1", "0", "L", file, "0", "16"};
+      if (burn) arguments = {"1", "0", "B", file};
+      ProgramRun run = RunWithPipes(WithFault({"newfstatat", error, 1, file}, Command(arguments)),
+                                    "j\n\n");
+      EXPECT_EQ(run.output.find("Datei existiert schon"), std::string::npos) << run.output;
+      if (!missing) {
+        EXPECT_EQ(run.exitCode, error);  // EPERM's 1 too, not a refusal
+        EXPECT_TRUE(Seen(run).Rows().back().starts_with(ReportStart(error))) << run.output;
+        EXPECT_EQ(run.errors, "kelvaro: " + file + ": stat: " + std::strerror(error) + "\n");
+        EXPECT_EQ(Count(ReadWholeFile(trace), " out "), 0u) << "the box was touched";
+      } else if (burn) {
+        ExpectEndsWith(run, "Datei existiert nicht.", 1);
+      } else {  // the kernel said so: the job writes the file without asking
+        ExpectEndsWith(run, "Lese Speicherzelle 15, fertig.", 0);
+      }
+      EXPECT_EQ(ReadWholeFile(file), missing && !burn ? Erased(16) : kImage);
+      EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
+    }
   }
 }
 
