@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <utility>
+
 #include "run_program.h"
 #include "screen_model.h"
 
@@ -54,16 +57,17 @@ TEST(FrontRunTest, RefusalsEndWithOne) {
 TEST(FrontRunTest, ArgumentsOfAnyLengthOrContentAreRefusedCleanly) {
   TempDir dir;
   std::string huge(100000, 'x');
-  const std::vector<std::vector<std::string>> cases = {
-      {huge, huge, huge, huge},
-      {"1", "0", "B", dir.File(std::string(300, 'n'))},
-      {"1", "0", "L", dir.File("a"), huge, "1"},
-      {"1", "0", "L", dir.File("a"), "0", "1", std::string(1000, '9')},
-      {"\x01\xff", "\x1b[2J", "\xc3\x28", "-"},
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{huge, huge, huge, huge}, 1},
+      // No file can have that name: a runtime error, not "no such file".
+      {{"1", "0", "B", dir.File(std::string(300, 'n'))}, ENAMETOOLONG},
+      {{"1", "0", "L", dir.File("a"), huge, "1"}, 1},
+      {{"1", "0", "L", dir.File("a"), "0", "1", std::string(1000, '9')}, 1},
+      {{"\x01\xff", "\x1b[2J", "\xc3\x28", "-"}, 1},
   };
-  for (const auto& arguments : cases) {
+  for (const auto& [arguments, code] : cases) {
     ProgramRun run = RunWithPipes(Sim(arguments), "");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, code);
     EXPECT_FALSE(run.timedOut);
   }
 }
