@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -70,8 +71,12 @@ void InstallCrashHandlers() {
   }
 }
 
+// The handler may come between any two stores: the compiler must not move
+// the modes' store past the descriptor's that makes them count.
 void KeepModesForCrash(int descriptor, const termios& modes) {
   crashDescriptor = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   crashModes = modes;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   crashDescriptor = descriptor;
 }

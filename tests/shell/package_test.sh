@@ -16,7 +16,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 debs=("$work"/out/*.deb)
 [[ ${#debs[@]} == 1 ]] || fail "cpack made ${#debs[@]} packages"
 deb=${debs[0]}
-findings=$(lintian --fail-on error "$deb" 2>&1) || { echo "$findings"; fail "lintian found errors"; }
+findings=$(lintian --fail-on error --display-info "$deb" 2>&1) || { echo "$findings"; fail "lintian found errors"; }
+! grep -q ' hardening-' <<<"$findings" || { echo "$findings"; fail "lintian found the programs unhardened"; }
 
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(basename "$deb") == "kelvaro_${version}_$(dpkg --print-architecture).deb" ]] ||
@@ -40,6 +41,11 @@ for program in kelvaro kelvaro-sim; do
   zcat "$root/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH .* \"kelvaro $version\" " ||
     fail "$program(1) does not carry version $version"
 done
+
+hardened=0
+bash "$(dirname "$0")/hardening_test.sh" "$root/usr/bin/kelvaro" "$root/usr/bin/kelvaro-sim" \
+  >"$work/hardening.log" || hardened=$?
+[[ $hardened == 0 || $hardened == 77 ]] || { cat "$work/hardening.log"; fail "the packaged programs are not hardened"; }
 
 # The packaged kelvaro-sim: its version, then a burn and a read on one chip.
 sim=$root/usr/bin/kelvaro-sim
