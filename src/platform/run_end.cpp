@@ -1,10 +1,10 @@
 #include "platform/run_end.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/stderr_note.h"
 
 namespace {
 
@@ -33,9 +33,6 @@ int WriteRunEnd(ProgramEnd end) {
       }
     }
   }
-  if (end.kind == EndKind::RuntimeError) {
-    std::fprintf(stderr, "kelvaro: %s\n", end.reason.c_str());
-    std::fflush(stderr);
-  }
+  if (end.kind == EndKind::RuntimeError) WriteNote(end.reason);
   return end.code;
 }

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
-void WriteNote(const std::string& text) {
-  std::fprintf(stderr, "kelvaro: %s\n", text.c_str());
+#include "platform/visible_text.h"
+
+void WriteNote(const std::string& text) { WriteNoteOf("kelvaro", text); }
+
+void WriteNoteOf(std::string_view program, const std::string& text) {
+  std::string line = std::string(program) + ": " + Visible(text) + "\n";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }

@@ -2,24 +2,10 @@
 
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/visible_text.h"
 #include "records/formats.h"
 
 namespace {
-
-// A control character in the line would act on the terminal instead of
-// being seen: it is shown as a caret and a letter, like the break mark ^C.
-std::string Visible(const std::string& line) {
-  std::string shown;
-  for (char c : line) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-      shown += '^';
-      shown += static_cast<char>(c ^ 0x40);
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 [[noreturn]] void ReportChecksumFailure(const std::string& line) {
   WriteLine("CRC-Summe falsch in:");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/stderr_note.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -91,5 +92,5 @@ void PinDump::End(uint64_t time) {
   bool failed = std::ferror(file_) != 0;
   failed = std::fclose(file_) != 0 || failed;
   file_ = nullptr;
-  if (failed) std::fprintf(stderr, "kelvaro-sim: --vcd %s: the dump is incomplete\n", name_.c_str());
+  if (failed) WriteNoteOf("kelvaro-sim", "--vcd " + name_ + ": the dump is incomplete");
 }

@@ -1,11 +1,9 @@
 #include "workbench/refusal.h"
 
-#include <cstdio>
-
 #include "platform/program_end.h"
+#include "platform/stderr_note.h"
 
 void RefuseRun(const std::string& line) {
-  std::fprintf(stderr, "kelvaro-sim: %s\n", line.c_str());
-  std::fflush(stderr);
+  WriteNoteOf("kelvaro-sim", line);
   Halt(kRefusalCode);
 }

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "platform/stderr_note.h"
 #include "workbench/refusal.h"
 
 PortTrace::~PortTrace() {
@@ -31,5 +32,5 @@ void PortTrace::End(uint64_t time, uint8_t interruptMask, bool vectorIsDefault) 
   bool failed = std::ferror(file_) != 0;
   failed = std::fclose(file_) != 0 || failed;
   file_ = nullptr;
-  if (failed) std::fprintf(stderr, "kelvaro-sim: --trace %s: the trace is incomplete\n", name_.c_str());
+  if (failed) WriteNoteOf("kelvaro-sim", "--trace " + name_ + ": the trace is incomplete");
 }

@@ -72,6 +72,30 @@ TEST(FrontRunTest, ArgumentsOfAnyLengthOrContentAreRefusedCleanly) {
   }
 }
 
+// A name from outside written to stderr cannot act on the terminal: its
+// control characters show as ^X, in kelvaro's runtime error reason and in
+// kelvaro-sim's refusal alike.
+TEST(FrontRunTest, OutsideTextOnStderrShowsItsControlCharactersAsCarets) {
+  TempDir dir;
+  const std::string planted = "\x1b]0;owned\x07\x1b[2J\r";
+  const std::string shown = "^[]0;owned^G^[[2J^M";
+  const struct {
+    std::vector<std::string> command;
+    std::string errors;
+  } cases[] = {
+      {Sim({"1", "0", "L", dir.File(planted + "/a.bin"), "0", "1"}),
+       "kelvaro: " + dir.File(shown + "/a.bin") + ": create: No such file or directory\n"},
+      {Sim({"--trace", dir.File(planted + "/t"), "1", "0", "L", dir.File("a.bin"), "0", "1"}),
+       "kelvaro-sim: --trace " + dir.File(shown + "/t")},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunWithPipes(c.command, "\n");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.starts_with(c.errors)) << run.errors;
+    EXPECT_EQ(run.errors.find_first_of("\x1b\x07\r"), std::string::npos) << run.errors;
+  }
+}
+
 ProgramRun OnChip(const std::string& chip, std::vector<std::string> arguments,
                   const std::string& input = "\n") {
   arguments.insert(arguments.begin(), {"--chip", chip, "--"});
