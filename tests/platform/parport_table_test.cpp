@@ -27,8 +27,10 @@ TEST(ParportTableTest, TheBaseIsTheEntrysFirstNumber) {
   };
   const Case cases[] = {
       {"888\t1912\n", 0x378},  {"632\t-1\n", 0x278}, {"  956\n", 956},  {"65533\t0\n", 65533},
+      {"256\n", 256},
       {"65534\t0\n", 0},       // its control register would lie past the last I/O address
       {"4294968184\n", 0},     // 888 plus 2^32: no wrap-around
+      {"1\n", 0},  {"32\n", 0}, {"255\n", 0},  // the mainboard's own devices
       {"", 0},                 {"\n", 0},           {"abc 888\n", 0},  {"-888\n", 0},
   };
   for (const Case& c : cases) {

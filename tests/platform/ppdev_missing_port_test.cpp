@@ -73,6 +73,16 @@ TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
        [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "-\n"; },
        "/proc/sys/dev/parport/parport1/base-addr names no I/O address; modprobe parport_pc loads "
        "the driver"},
+      // Only root can make /proc say so; the DMA or interrupt controller is
+      // not driven for it.
+      {"an address below the printer ports'",
+       [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "32\t0\n"; },
+       "/proc/sys/dev/parport/parport1/base-addr names 20h, where no printer port can be (its "
+       "registers lie from 100h to FFFFh)"},
+      {"registers past the last address",
+       [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "65534\n"; },
+       "/proc/sys/dev/parport/parport1/base-addr names FFFEh, where no printer port can be (its "
+       "registers lie from 100h to FFFFh)"},
       {"without an address nor a device",
        [](FakeKernel& k) {
          k.ListWithoutAddress(1);

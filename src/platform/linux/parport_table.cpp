@@ -1,7 +1,9 @@
 #include "platform/linux/parport_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -9,18 +11,23 @@ namespace {
 constexpr const char* kParportDirectory = "/proc/sys/dev/parport";
 constexpr const char* kLoadDriver = "; modprobe parport_pc loads the driver";
 
-// The entry holds "base<TAB>base-hi"; only the base counts.
-std::optional<uint16_t> FirstNumber(const std::string& text) {
+// The entry holds "base<TAB>base-hi"; only the base counts. A number past
+// FFFFh is kept as the first value past it.
+std::optional<uint32_t> FirstNumber(const std::string& text) {
   size_t at = 0;
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-  unsigned long value = 0;
+  uint32_t value = 0;
   size_t digits = 0;
-  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits) {
-    value = value * 10 + static_cast<unsigned long>(text[at] - '0');
-    if (value > 0xFFFF) return std::nullopt;
-  }
-  if (digits == 0 || value + kPortRegisters - 1 > 0xFFFF) return std::nullopt;
-  return static_cast<uint16_t>(value);
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits)
+    value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(text[at] - '0'), 0x10000);
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+// Below 100h sit the mainboard's own devices (DMA and interrupt
+// controllers, timer, keyboard); past FFFFh there are no I/O addresses.
+bool PrinterPortAddress(uint32_t base) {
+  return base >= kLowestPortBase && base + kPortRegisters - 1 <= 0xFFFF;
 }
 
 std::string ParportDirectory(int parport) {
@@ -38,7 +45,10 @@ std::string ParportBaseFile(int parport) { return ParportDirectory(parport) + "/
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport) {
   FileText file = kernel.ReadFile(ParportBaseFile(parport));
   if (file.error != 0) return {file.error, std::nullopt};
-  return {0, FirstNumber(file.text)};
+  std::optional<uint32_t> number = FirstNumber(file.text);
+  if (!number) return {};
+  if (*number == 0 || PrinterPortAddress(*number)) return {0, static_cast<uint16_t>(*number)};
+  return {0, std::nullopt, *number};
 }
 
 uint16_t ParportBase(KernelPorts& kernel, int parport) {
@@ -54,6 +64,13 @@ PortBaseTable ReadParportTable(KernelPorts& kernel) {
 
 std::string ParportAbsence(KernelPorts& kernel, int parport, const ParportEntry& entry) {
   std::string file = ParportBaseFile(parport);
+  if (entry.error == 0 && entry.refused) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " names %s%Xh, where no printer port can be (its registers lie from 100h to FFFFh)",
+                  *entry.refused > 0xFFFF ? "more than " : "", std::min<uint32_t>(*entry.refused, 0xFFFF));
+    return file + text;
+  }
   if (entry.error == 0)
     return file + " names no I/O address" + kLoadDriver;
   if (entry.error == ENOENT) {

@@ -17,7 +17,12 @@ struct ParportEntry {
   // The address it names, when it names one; 0 for a port the kernel drives
   // without an I/O address (a USB adapter).
   std::optional<uint16_t> base;
+  // The number it names where no printer port can be: none is used then.
+  std::optional<uint32_t> refused = std::nullopt;
 };
+
+// The lowest base address of a printer port; a stand-in below it is no address.
+constexpr uint32_t kLowestPortBase = 0x100;
 
 std::string ParportBaseFile(int parport);
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport);
