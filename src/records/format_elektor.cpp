@@ -7,13 +7,19 @@
 
 namespace {
 
+size_t LineLength(size_t count) { return 12 + 3 * count; }
+
+uint8_t Count(std::string_view line) { return ByteField(line, 1); }
+
+size_t RecordLength(std::string_view line) { return LineLength(Count(line)); }
+
 bool Recognises(std::string_view line) {
   return CharacterAt(line, 8, ':') && CharacterAt(line, 3, ' ');
 }
 
 std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   std::string line;
-  line.reserve(12 + 3 * data.size());
+  line.reserve(LineLength(data.size()));
   line += HexByte(static_cast<uint8_t>(data.size()));
   line += ' ';
   line += HexWord(address);
@@ -28,7 +34,7 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
 
 // The blanks between the data bytes are not looked at.
 bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
-  uint8_t count = ByteField(line, 1);
+  uint8_t count = Count(line);
   address = WordField(line, 4);
   uint16_t checksum = WordField(line, 3 * count + 9);
   data = ByteFields(line, count, 9, 3);
@@ -37,4 +43,4 @@ bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) 
 
 }  // namespace
 
-constinit const FormatFacts kElektorFacts{Elektor, 80, "", Recognises, Write, Read};
+constinit const FormatFacts kElektorFacts{Elektor, 80, "", Recognises, RecordLength, Write, Read};

@@ -7,6 +7,12 @@
 
 namespace {
 
+size_t LineLength(size_t count) { return 11 + 2 * count; }
+
+uint8_t Count(std::string_view line) { return ByteField(line, 2); }
+
+size_t RecordLength(std::string_view line) { return LineLength(Count(line)); }
+
 bool Recognises(std::string_view line) {
   return CharacterAt(line, 1, ':') && CharacterAt(line, 8, '0') && CharacterAt(line, 9, '0');
 }
@@ -15,7 +21,7 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   auto count = static_cast<uint8_t>(data.size());
   unsigned sum = count + AddressByteSum(address) + ByteSum(data);
   std::string line;
-  line.reserve(11 + 2 * data.size());
+  line.reserve(LineLength(data.size()));
   line += ':';
   line += HexByte(count);
   line += HexWord(address);
@@ -26,7 +32,7 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
 }
 
 bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
-  uint8_t count = ByteField(line, 2);
+  uint8_t count = Count(line);
   address = WordField(line, 4);
   uint8_t checksum = ByteField(line, 2 * count + 10);
   data = ByteFields(line, count, 10, 2);
@@ -35,4 +41,5 @@ bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) 
 
 }  // namespace
 
-constinit const FormatFacts kIntelFacts{Intel, 120, ":00000001FF", Recognises, Write, Read};
+constinit const FormatFacts kIntelFacts{Intel, 120, ":00000001FF", Recognises, RecordLength,
+                                       Write, Read};

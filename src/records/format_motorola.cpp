@@ -10,6 +10,15 @@ namespace {
 
 constexpr unsigned kCountedBesidesData = 3;
 
+size_t LineLength(size_t count) { return 10 + 2 * count; }
+
+uint8_t CountField(std::string_view line) { return ByteField(line, 3); }
+
+// A count field below 3 wraps to 253..255 data bytes.
+uint8_t Count(uint8_t countField) { return static_cast<uint8_t>(countField - kCountedBesidesData); }
+
+size_t RecordLength(std::string_view line) { return LineLength(Count(CountField(line))); }
+
 bool Recognises(std::string_view line) {
   return CharacterAt(line, 1, 'S') && CharacterAt(line, 2, '1');
 }
@@ -18,7 +27,7 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   auto count = static_cast<uint8_t>(data.size() + kCountedBesidesData);
   unsigned sum = count + AddressByteSum(address) + ByteSum(data);
   std::string line;
-  line.reserve(10 + 2 * data.size());
+  line.reserve(LineLength(data.size()));
   line += "S1";
   line += HexByte(count);
   line += HexWord(address);
@@ -27,10 +36,9 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   return line;
 }
 
-// A count field below 3 wraps to 253..255 data bytes.
 bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
-  uint8_t countField = ByteField(line, 3);
-  auto count = static_cast<uint8_t>(countField - kCountedBesidesData);
+  uint8_t countField = CountField(line);
+  uint8_t count = Count(countField);
   address = WordField(line, 5);
   uint8_t checksum = ByteField(line, 2 * count + 9);
   data = ByteFields(line, count, 9, 2);
@@ -40,4 +48,5 @@ bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) 
 
 }  // namespace
 
-constinit const FormatFacts kMotorolaFacts{Motorola, 121, "S9030000FC", Recognises, Write, Read};
+constinit const FormatFacts kMotorolaFacts{Motorola, 121, "S9030000FC", Recognises,
+                                          RecordLength, Write, Read};

@@ -8,6 +8,12 @@
 
 namespace {
 
+size_t LineLength(size_t count) { return 11 + 2 * count; }
+
+uint8_t Count(std::string_view line) { return ByteField(line, 6); }
+
+size_t RecordLength(std::string_view line) { return LineLength(Count(line)); }
+
 bool Recognises(std::string_view line) { return CharacterAt(line, 1, '/'); }
 
 uint8_t HeaderSum(uint8_t count, uint16_t address) {
@@ -17,7 +23,7 @@ uint8_t HeaderSum(uint8_t count, uint16_t address) {
 std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   auto count = static_cast<uint8_t>(data.size());
   std::string line;
-  line.reserve(11 + 2 * data.size());
+  line.reserve(LineLength(data.size()));
   line += '/';
   line += HexWord(address);
   line += HexByte(count);
@@ -29,7 +35,7 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
 
 // The header is checked before any data byte is decoded.
 bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
-  uint8_t count = ByteField(line, 6);
+  uint8_t count = Count(line);
   address = WordField(line, 2);
   if (ByteField(line, 8) != HeaderSum(count, address)) return false;
   uint8_t dataChecksum = ByteField(line, 2 * count + 10);
@@ -39,4 +45,5 @@ bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) 
 
 }  // namespace
 
-constinit const FormatFacts kTektronixFacts{Tektronix, 121, "/00000000", Recognises, Write, Read};
+constinit const FormatFacts kTektronixFacts{Tektronix, 121, "/00000000", Recognises,
+                                           RecordLength, Write, Read};

@@ -19,9 +19,12 @@ struct FormatFacts {
   std::string_view endRecord;
   // Whether the line's fixed characters mark it as this format.
   bool (*recognises)(std::string_view line);
+  // The characters a recognised line needs for the fields its count calls
+  // for, through the last checksum; what follows them is not looked at.
+  size_t (*recordLength)(std::string_view line);
   // One record line; data holds at most maxDataBytes.
   std::string (*write)(uint16_t address, const std::vector<uint8_t>& data);
-  // Decodes a recognised line. The address is stored as soon as it is read;
+  // Decodes a recognised line that holds its fields. The address is stored as soon as it is read;
   // gives false, with data left incomplete, when the checksum fails.
   bool (*read)(std::string_view line, uint16_t& address, std::vector<uint8_t>& data);
 };

@@ -20,6 +20,9 @@ std::vector<uint8_t> ParseRecord(const std::string& line, uint16_t& address, Rec
   if (facts == nullptr) return {};
   format = facts->format;
   if (IsEndRecord(line, format)) return {};
+  // A cut line would pass with its missing fields as zeros: the sums of
+  // count and address alone can meet the rule.
+  if (line.size() < facts->recordLength(line)) ReportChecksumFailure(line);
   std::vector<uint8_t> data;
   if (!facts->read(line, address, data)) ReportChecksumFailure(line);
   return data;

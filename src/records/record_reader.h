@@ -14,7 +14,8 @@ constexpr int kChecksumFailureCode = 1;
 // the first data byte is stored in address. Gives the data bytes, empty for a
 // line that is not recognised (address and format untouched), an end record
 // (address untouched) or a record without data. A record whose checksum
-// fails is reported with the line and ends the run with kChecksumFailureCode.
+// fails, or whose line ends before the data and checksum its count calls
+// for, is reported with the line and ends the run with kChecksumFailureCode.
 std::vector<uint8_t> ParseRecord(const std::string& line, uint16_t& address, RecordFormat& format);
 
 // Whether the line begins with the end record of the format; never for

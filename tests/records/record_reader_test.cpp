@@ -78,7 +78,6 @@ TEST_F(RecordReader, LinesWithoutData) {
       {"/00000000", {}, kUntouchedAddress, Tektronix},
       {"/0000000000", {}, kUntouchedAddress, Tektronix},
       // Records of count 0 set the address.
-      {";", {}, 0x0000, MosTechnology},
       {":00123400BA", {}, 0x1234, Intel},
       {"00 1234:0000", {}, 0x1234, Elektor},
       {"S1031234B6", {}, 0x1234, Motorola},
@@ -93,22 +92,29 @@ TEST_F(RecordReader, LinesWithoutData) {
   }
 }
 
+// An Elektor line of count zero bytes, each with its blank, and the checksum.
+std::string ElektorZeros(const std::string& head, size_t count) {
+  std::string line = head;
+  for (size_t i = 0; i < count; ++i) line += "00 ";
+  return line + "0000";
+}
+
 TEST_F(RecordReader, AcceptsWhatTheWriterNeverWrites) {
   const ReadCase cases[] = {
-      // Motorola counts below 3 wrap to 253..255 bytes; the missing fields
-      // are empty and worth 0, so only the address makes the sum.
-      {"S10000FF", std::vector<uint8_t>(253), 0x00FF, Motorola},
-      {"S10100FE", std::vector<uint8_t>(254), 0x00FE, Motorola},
-      {"S10200FD", std::vector<uint8_t>(255), 0x00FD, Motorola},
+      // Motorola counts below 3 wrap to 253..255 bytes, on a line long
+      // enough to hold them. A file's lines never are (255 characters at
+      // most): there such a record is cut, see below.
+      {"S10000FF" + std::string(2 * 253 + 2, '0'), std::vector<uint8_t>(253), 0x00FF, Motorola},
+      {"S10100FE" + std::string(2 * 254 + 2, '0'), std::vector<uint8_t>(254), 0x00FE, Motorola},
+      {"S10200FD" + std::string(2 * 255 + 2, '0'), std::vector<uint8_t>(255), 0x00FD, Motorola},
       // A character that is no hex digit is just a digit value: G0 is 100h,
       // whose low byte is 0.
       {":01000000G0FF", {0x00}, 0x0000, Intel},
       // The Elektor separators are not looked at.
       {"04 C0F0:E0x5A-FF_07/0240", kExampleData, 0xC0F0, Elektor},
       // The first matching rule wins: a blank at 3 and a colon at 8 make
-      // an Elektor line, whatever it begins with. Its count "S1" is C1h,
-      // and every field beyond the line's end is 0.
-      {"S1 C0F0:", std::vector<uint8_t>(0xC1), 0xC0F0, Elektor},
+      // an Elektor line, whatever it begins with. Its count "S1" is C1h.
+      {ElektorZeros("S1 C0F0:", 0xC1), std::vector<uint8_t>(0xC1), 0xC0F0, Elektor},
   };
   for (const ReadCase& c : cases) {
     uint16_t address = kUntouchedAddress;
@@ -194,6 +200,35 @@ TEST_F(ChecksumFailure, AnyChangedDataDigitIsReported) {
       }
     }
   }
+}
+
+// A line that ends before the data and checksum its count calls for is
+// reported, even where its missing fields, taken as zeros, would meet the
+// checksum rule.
+TEST_F(ChecksumFailure, ALineCutBeforeItsLastFieldIsReported) {
+  struct WholeLine {
+    std::string line;
+    size_t recognisedFrom;  // the shortest prefix its format recognises
+  };
+  const WholeLine wholeLines[] = {
+      {kExampleLines[0].line, 9}, {":00123400BA", 9},
+      {kExampleLines[1].line, 8}, {"00 1234:0000", 8},
+      {kExampleLines[2].line, 2}, {"S1031234B6", 2},
+      {kExampleLines[3].line, 1},
+      {kExampleLines[4].line, 1}, {"/1234004600", 1},
+  };
+  for (const WholeLine& whole : wholeLines)
+    for (size_t length = whole.recognisedFrom; length < whole.line.size(); ++length)
+      ExpectReported(whole.line.substr(0, length));
+  for (const char* line : {
+           ":1000F000",  // 16 zeros at F000h
+           ":FF010000",  // 255 zeros
+           "S113EC00",   // zeros at EC00h to EC0Fh
+           "S10000FF",   // a Motorola count below 3, as a file's line holds it
+           ";",
+           "S1 C0F0:",   // Elektor, count C1h
+       })
+    ExpectReported(line);
 }
 
 TEST_F(ChecksumFailure, ChangedAddressCountOrChecksum) {

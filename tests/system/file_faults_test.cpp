@@ -309,6 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
                      Line(kRecordAt20.substr(11)) + Record(Intel, 0x40, {0x44}) + kEnd,
                  1, "Brenne Speicherzelle 48CRC-Summe falsch in:", kRecordAt20.substr(0, 11),
                  {{0x30, 0x33}}},
+        // A line cut before its data and checksum: its missing fields as
+        // zeros would meet the checksum rule and clear the cells.
+        LineCase{"CutIntelRecord", Record(Intel, 0x30, {0x33}) + Line(":1000F000") + kEnd, 1,
+                 "Brenne Speicherzelle 48CRC-Summe falsch in:", ":1000F000", {{0x30, 0x33}}},
+        LineCase{"CutMotorolaRecord",
+                 Record(Motorola, 0x30, {0x33}) + Line("S113EC00") + Line("S9030000FC"), 1,
+                 "Brenne Speicherzelle 48CRC-Summe falsch in:", "S113EC00", {{0x30, 0x33}}},
         // Elektor has no end record: 1Ah ends its file, what follows is never read.
         LineCase{"CtrlZBehindTheRecords",
                  Record(Elektor, 0x20, {0x11, 0x22}) + "\x1a" + Line(";0100500000FF") + "junk", 0,
