@@ -55,14 +55,22 @@ void TakeCommand() {
   if (Settings.Command != 'L' && Settings.Command != 'B') Refuse("Ungültiger Befehl.");
 }
 
+// A link is overwritten where it leads: the operator is told where, on a
+// line of its own before the question, once the screen so far is out.
 void AskBeforeOverwriting() {
+  const std::string& target = Settings.FileFound.linkLeadsTo;
+  if (!target.empty()) {
+    FlushConsole();
+    WriteNote(Settings.FileName + " is a symbolic link: overwriting it overwrites " + target);
+  }
   WriteText("Datei existiert schon. Überschreiben? (j/n) ");
   std::string answer = ReadLine();
   if (answer != "j" && answer != "J") Halt(0);
 }
 
 void TestExistence() {
-  if (FileExists(Settings.FileName)) {
+  Settings.FileFound = FindFile(Settings.FileName);
+  if (Settings.FileFound.exists) {
     Settings.Length = FileLength(Settings.FileName);
     if (Settings.Command == 'L') AskBeforeOverwriting();
   } else if (Settings.Command == 'B') {

@@ -9,7 +9,7 @@
 void ReadBinary() {
   WriteText("Lese Speicherzelle ");
   ByteFile file;
-  file.Create(Settings.FileName);
+  file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
     ProgressStep(kReadProgressColumn, cell);
@@ -23,7 +23,7 @@ void ReadBinary() {
 void BurnBinary() {
   WriteText("Brenne Speicherzelle ");
   ByteFile file;
-  file.OpenForReading(Settings.FileName);
+  file.OpenForReading(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   for (int32_t cell = Settings.StartAddress; cell <= last; ++cell)
     BurnWithRetry(static_cast<uint16_t>(cell), [&file] { return file.ReadByte(); });

@@ -21,7 +21,7 @@ constexpr int32_t kGroupSize = 16;
 void ReadHex() {
   WriteText("Lese Speicherzelle ");
   TextFile file;
-  file.Create(Settings.FileName);
+  file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   int32_t group = Settings.StartAddress;  // may reach 65536: the walk ends
   do {
@@ -48,7 +48,7 @@ void BurnHex() {
   WriteText("Brenne Speicherzelle ");
   std::string previous;
   TextFile file;
-  file.OpenForReading(Settings.FileName);
+  file.OpenForReading(Settings.FileName, Settings.FileFound);
   uint16_t address = 0;
   while (!file.AtEnd() && !IsEndRecord(previous, Settings.Format)) {
     previous = file.ReadLine();

@@ -2,16 +2,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "records/record_format.h"
 
 // The one record of a job's parameters: filled by the command line, read by
 // the preparation and the jobs. The hex burn rewrites Format from each line.
+// FileFound is what the existence test found under FileName, so that the job
+// opens that very file.
 struct JobSettings {
   uint16_t PortBase = 0;
   uint8_t Slot = 0;
   RecordFormat Format = Binary;
   char Command = 0;
   std::string FileName;
+  FoundFile FileFound;
   uint16_t StartAddress = 0;
   uint8_t BurnTime = 0;
   int32_t Length = 0;

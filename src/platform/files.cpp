@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/break_signal.h"
 #include "platform/line_limit.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr size_t kTextChunk = 64 * 1024;
 constexpr char kEndMark = '\x1a';
+// The error of a name that leads to another file than the one found.
+constexpr int kFileReplaced = ESTALE;
 
 // Like open(2); a directory is no file here, and a name holding a NUL cannot
 // be passed to the OS whole, so it names no file.
@@ -42,9 +46,55 @@ int OpenForReadingOrEnd(const std::string& name) {
   return descriptor;
 }
 
-int CreateOrEnd(const std::string& name) {
-  int descriptor = OpenFile(name, O_WRONLY | O_CREAT | O_TRUNC);
-  if (descriptor < 0) IoError(errno, name + ": create");
+bool SameFile(const struct stat& status, const FoundFile& found) {
+  return static_cast<uint64_t>(status.st_dev) == found.device &&
+         static_cast<uint64_t>(status.st_ino) == found.inode;
+}
+
+// Between the existence test and the opening the name may have been made to
+// lead elsewhere (a link planted in a shared directory): the file opened must
+// be the one found.
+void RequireFound(int descriptor, const std::string& name, const FoundFile& found) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) {
+    int error = errno;
+    close(descriptor);
+    IoError(error, name + ": stat");
+  }
+  if (SameFile(status, found)) return;
+  close(descriptor);
+  IoError(kFileReplaced, name + ": leads to another file than when it was looked at; left untouched");
+}
+
+int OpenFoundOrEnd(const std::string& name, const FoundFile& found) {
+  int descriptor = OpenForReadingOrEnd(name);
+  RequireFound(descriptor, name, found);
+  return descriptor;
+}
+
+// A name found free gets a new file: O_EXCL writes through no file and no
+// link, dangling or not, that came since. A file found is opened as it is,
+// checked, and only then emptied.
+int CreateOrEnd(const std::string& name, const FoundFile& found) {
+  if (!found.exists) {
+    int descriptor = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL);
+    if (descriptor >= 0) return descriptor;
+    int error = errno;
+    struct stat status;
+    if (error == EEXIST && stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+    if (error == EEXIST)
+      IoError(EEXIST, name + ": create: a file or a symbolic link of that name is in the way");
+    IoError(error, name + ": create");
+  }
+  int descriptor = OpenFile(name, O_WRONLY);
+  if (descriptor < 0) IoError(errno, name + ": open");
+  RequireFound(descriptor, name, found);
+  struct stat status;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) {
+    int error = errno;
+    close(descriptor);
+    IoError(error, name + ": truncate");
+  }
   return descriptor;
 }
 
@@ -108,12 +158,20 @@ bool ByteFile::OpenForReading(const std::string& name, bool check) {
   return descriptor_ >= 0;
 }
 
-void ByteFile::Create(const std::string& name) {
+void ByteFile::OpenForReading(const std::string& name, const FoundFile& found) {
   RequireClosed(descriptor_, name);
   name_ = name;
   readAhead_.clear();
   readPosition_ = 0;
-  descriptor_ = CreateOrEnd(name);
+  descriptor_ = OpenFoundOrEnd(name, found);
+}
+
+void ByteFile::Create(const std::string& name, const FoundFile& found) {
+  RequireClosed(descriptor_, name);
+  name_ = name;
+  readAhead_.clear();
+  readPosition_ = 0;
+  descriptor_ = CreateOrEnd(name, found);
 }
 
 uint8_t ByteFile::ReadByte() {
@@ -143,14 +201,14 @@ void ByteFile::Close() { CloseOrEnd(descriptor_, name_); }
 
 TextFile::~TextFile() { CloseQuietly(descriptor_); }  // an unfinished line is dropped
 
-void TextFile::OpenForReading(const std::string& name) {
+void TextFile::OpenForReading(const std::string& name, const FoundFile& found) {
   StartAfresh(name);
-  descriptor_ = OpenForReadingOrEnd(name);
+  descriptor_ = OpenFoundOrEnd(name, found);
 }
 
-void TextFile::Create(const std::string& name) {
+void TextFile::Create(const std::string& name, const FoundFile& found) {
   StartAfresh(name);
-  descriptor_ = CreateOrEnd(name);
+  descriptor_ = CreateOrEnd(name, found);
 }
 
 void TextFile::StartAfresh(const std::string& name) {
@@ -218,12 +276,36 @@ void TextFile::Close() {
 
 // Existence
 
-bool FileExists(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return false;
+namespace {
+
+// Where a symbolic link leads in the end, or what it holds when that cannot
+// be made out (a link that leads nowhere).
+std::string LinkTarget(const std::string& name) {
+  if (char* resolved = realpath(name.c_str(), nullptr)) {
+    std::string target = resolved;
+    free(resolved);
+    return target;
+  }
+  std::string held(PATH_MAX, '\0');
+  ssize_t length = readlink(name.c_str(), held.data(), held.size());
+  held.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return held;
+}
+
+}  // namespace
+
+FoundFile FindFile(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return {};
   struct stat status;
-  if (stat(name.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
+  if (stat(name.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return {};
+    FoundFile found{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    struct stat link;
+    if (lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) found.linkLeadsTo = LinkTarget(name);
+    return found;
+  }
   // Any other failure leaves open whether the file is there: taken for
   // missing, a read would overwrite it unasked.
   if (errno != ENOENT && errno != ENOTDIR) IoError(errno, name + ": stat");
-  return false;
+  return {};
 }

@@ -3,6 +3,17 @@
 #include <cstdint>
 #include <string>
 
+// What the existence test found under a name: the file the job's opening must
+// find again (where a link leads, the file at its end), or none, where the
+// job makes a new one.
+struct FoundFile {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  // Where the name leads when it is a symbolic link; empty otherwise.
+  std::string linkLeadsTo = {};
+};
+
 // A file of bytes: each byte written reaches the file at once.
 class ByteFile {
  public:
@@ -12,7 +23,11 @@ class ByteFile {
   ~ByteFile();
   // With check false a failure gives false instead of ending the run.
   bool OpenForReading(const std::string& name, bool check = true);
-  void Create(const std::string& name);
+  // The file that was found, and nothing else, or the run ends.
+  void OpenForReading(const std::string& name, const FoundFile& found);
+  // Where none was found a new file, else the one found, emptied; the run
+  // ends with nothing touched when the name leads elsewhere by now.
+  void Create(const std::string& name, const FoundFile& found);
   uint8_t ReadByte();
   void WriteByte(uint8_t value);
   int64_t Size();
@@ -35,8 +50,8 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
-  void OpenForReading(const std::string& name);
-  void Create(const std::string& name);
+  void OpenForReading(const std::string& name, const FoundFile& found);
+  void Create(const std::string& name, const FoundFile& found);
   bool AtEnd();
   // At most 255 characters; the rest of a longer line is skipped.
   std::string ReadLine();
@@ -57,7 +72,9 @@ class TextFile {
   std::string pending_;
 };
 
-// Whether a file of that name exists, readable or not. A directory is no file.
-// Only a name that leads nowhere (ENOENT, ENOTDIR) is missing; a test that
-// fails otherwise ends the run by runtime error, naming the file.
-bool FileExists(const std::string& name);
+// Whether a file of that name exists, readable or not, and which it is. A
+// directory is no file. Only a name that leads nowhere (ENOENT, ENOTDIR) is
+// missing; a test that fails otherwise ends the run by runtime error, naming
+// the file.
+FoundFile FindFile(const std::string& name);
+inline bool FileExists(const std::string& name) { return FindFile(name).exists; }

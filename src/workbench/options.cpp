@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/program_end.h"
+#include "workbench/file_clash.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -215,5 +216,6 @@ WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv, st
   }
   CheckWeakCells(line.options);
   line.programArguments.assign(argv + next, argv + argc);
+  RefuseSharedFiles(line);
   return line;
 }

@@ -39,7 +39,7 @@ TEST_F(FilesTest, ByteFileKeepsEveryByteInOrder) {
   const std::string bytes = AllByteValues(10000);  // more than one read-ahead
   {
     ByteFile file;
-    file.Create(name);
+    file.Create(name, FindFile(name));
     for (char byte : bytes) file.WriteByte(static_cast<uint8_t>(byte));
     file.Close();
   }
@@ -55,7 +55,7 @@ TEST_F(FilesTest, ByteFileKeepsEveryByteInOrder) {
 TEST_F(FilesTest, EachByteWrittenIsInTheFileAtOnce) {
   const std::string name = dir.File("image.bin");
   ByteFile file;
-  file.Create(name);
+  file.Create(name, FindFile(name));
   file.WriteByte(0x00);
   EXPECT_EQ(ReadWholeFile(name), std::string("\0", 1));
   file.WriteByte(0xff);
@@ -66,7 +66,7 @@ TEST_F(FilesTest, CreateTruncates) {
   const std::string name = dir.File("old.bin");
   WriteWholeFile(name, "old contents");
   ByteFile file;
-  file.Create(name);
+  file.Create(name, FindFile(name));
   EXPECT_EQ(file.Size(), 0);
   file.WriteByte('x');
   file.Close();
@@ -101,21 +101,21 @@ TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
   };
   std::vector<Failure> failures = {
       {"open missing byte file", [&] { ByteFile().OpenForReading(missing); }, ENOENT},
-      {"open missing text file", [&] { TextFile().OpenForReading(missing); }, ENOENT},
-      {"create in missing directory", [&] { ByteFile().Create(missing + "/x"); }, ENOENT},
-      {"create a directory", [&] { TextFile().Create(dir.path()); }, EISDIR},
+      {"open missing text file", [&] { TextFile().OpenForReading(missing, FindFile(missing)); }, ENOENT},
+      {"create in missing directory", [&] { ByteFile().Create(missing + "/x", FindFile(missing + "/x")); }, ENOENT},
+      {"create a directory", [&] { TextFile().Create(dir.path(), FindFile(dir.path())); }, EISDIR},
       {"open a directory", [&] { ByteFile().OpenForReading(dir.path()); }, EISDIR},
       {"byte to a full disk",
        [] {
          ByteFile file;
-         file.Create("/dev/full");
+         file.Create("/dev/full", FindFile("/dev/full"));
          file.WriteByte(1);
        },
        ENOSPC},
       {"line to a full disk",
        [] {
          TextFile file;
-         file.Create("/dev/full");
+         file.Create("/dev/full", FindFile("/dev/full"));
          file.WriteText(":00000001FF");
          file.WriteLineEnd();
        },
@@ -123,7 +123,7 @@ TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
       {"unfinished line to a full disk at close",
        [] {
          TextFile file;
-         file.Create("/dev/full");
+         file.Create("/dev/full", FindFile("/dev/full"));
          file.WriteText("S9030000FC");
          file.Close();
        },
@@ -144,7 +144,7 @@ TEST_F(FilesTest, NameLongerThan255CharactersIsKeptWhole) {
   ASSERT_GT(name.size(), 255u);
 
   ByteFile file;
-  file.Create(name);
+  file.Create(name, FindFile(name));
   file.WriteByte('z');
   file.Close();
   EXPECT_TRUE(FileExists(name));
@@ -179,7 +179,7 @@ TEST_F(FilesTest, AnExistenceTestThatFailsEndsTheRun) {
 
 std::vector<std::string> ReadAllLines(const std::string& name) {
   TextFile file;
-  file.OpenForReading(name);
+  file.OpenForReading(name, FindFile(name));
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine());
   EXPECT_EQ(EndOf([&] { file.ReadLine(); }).code, kReadPastEnd);
@@ -256,7 +256,7 @@ TEST_F(FilesTest, CrLfAcrossTheReadBufferIsOneLineEnd) {
 TEST_F(FilesTest, EachLineIsInTheFileAtItsLineEnd) {
   const std::string name = dir.File("out.hex");
   TextFile file;
-  file.Create(name);
+  file.Create(name, FindFile(name));
   file.WriteText(":02000000");
   file.WriteText("AB");
   EXPECT_EQ(ReadWholeFile(name), "");

@@ -565,7 +565,9 @@ TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
       std::remove(chip.c_str());
       std::vector<std::string> arguments = {"1", "0", "L", file, "0", "16"};
       if (burn) arguments = {"1", "0", "B", file};
-      ProgramRun run = RunWithPipes(WithFault({"newfstatat", error, 1, file}, Command(arguments)),
+      // The second look at the file: the first is kelvaro-sim's own, for
+      // clashing files.
+      ProgramRun run = RunWithPipes(WithFault({"newfstatat", error, 2, file}, Command(arguments)),
                                     "j\n\n");
       EXPECT_EQ(run.output.find("Datei existiert schon"), std::string::npos) << run.output;
       if (!missing) {
@@ -575,10 +577,12 @@ TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
         EXPECT_EQ(Count(ReadWholeFile(trace), " out "), 0u) << "the box was touched";
       } else if (burn) {
         ExpectEndsWith(run, "Datei existiert nicht.", 1);
-      } else {  // the kernel said so: the job writes the file without asking
-        ExpectEndsWith(run, "Lese Speicherzelle 15, fertig.", 0);
+      } else {  // the kernel said so: the job makes a new file and finds one in the way
+        EXPECT_EQ(run.exitCode, EEXIST) << run.output;
+        EXPECT_EQ(run.errors, "kelvaro: " + file + ": create: a file or a symbolic link of that name is in the way: " +
+                                  std::strerror(EEXIST) + "\n");
       }
-      EXPECT_EQ(ReadWholeFile(file), missing && !burn ? Erased(16) : kImage);
+      EXPECT_EQ(ReadWholeFile(file), kImage);
       EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
     }
   }
