@@ -5,7 +5,7 @@ FUZZED ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps deps-build deps-deb configure build programs test unit-tests sanitize demo bench fuzz fuzzers install deb clean
+.PHONY: vm-kernel all deps deps-build deps-deb configure build programs test unit-tests sanitize demo bench fuzz fuzzers install deb clean
 
 all: build
 
@@ -40,8 +40,12 @@ test: unit-tests sanitize fuzzers
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
 	@fuzz/alarm-test.sh $(FUZZED)
 
-unit-tests: build
+unit-tests: build vm-kernel
 	@scripts/test-suite $(BUILD) $(JOBS)
+
+# Debian's kernel for the virtual-machine test, unpacked into the build tree.
+vm-kernel: deps
+	@scripts/fetch-vm-kernel $(BUILD)/vm/kernel
 
 $(SANITIZED)/build.ninja:
 	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_SANITIZE=ON
