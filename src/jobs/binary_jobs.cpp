@@ -11,11 +11,13 @@ void ReadBinary() {
   ByteFile file;
   file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
-  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
-    ProgressStep(kReadProgressColumn, cell);
-    file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
-    EscTest();
-  }
+  WritingInto(file, [&] {
+    for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
+      ProgressStep(kReadProgressColumn, cell);
+      file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
+      EscTest();
+    }
+  });
   file.Close();
   WriteLine(", fertig.");
 }

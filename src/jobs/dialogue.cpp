@@ -11,7 +11,7 @@ constexpr int kPromptWipeWidth = 57;  // columns 22 to 78: number and prompt
 void ProgressStep(int column, int32_t cell) {
   GotoXY(column, CurrentRow());
   WriteNumber(cell);
-  FlushConsole();
+  FlushConsoleWhenDue();
 }
 
 void EscTest() {

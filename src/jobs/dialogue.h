@@ -5,7 +5,8 @@
 constexpr int kReadProgressColumn = 20;   // after "Lese Speicherzelle "
 constexpr int kBurnProgressColumn = 22;   // after "Brenne Speicherzelle "
 
-// The cell's number written in place on the current row, at once visible.
+// The cell's number written in place on the current row, shown within a few
+// milliseconds.
 void ProgressStep(int column, int32_t cell);
 
 // Esc ends the job; any other waiting key is consumed and has no effect.

@@ -24,20 +24,22 @@ void ReadHex() {
   file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   int32_t group = Settings.StartAddress;  // may reach 65536: the walk ends
-  do {
-    // In 64 bits: with the most negative length, last - group would overflow.
-    int64_t left = int64_t{last} - group + 1;
-    int32_t size = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kGroupSize));
-    std::vector<uint8_t> bytes;
-    for (int32_t cell = group; cell < group + size; ++cell) {
-      ProgressStep(kReadProgressColumn, cell);
-      bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
-      EscTest();
-    }
-    file.WriteText(FormatRecord(Settings.Format, static_cast<uint16_t>(group), bytes));
-    file.WriteLineEnd();
-    group += size;
-  } while (group <= last);
+  WritingInto(file, [&] {
+    do {
+      // In 64 bits: with the most negative length, last - group would overflow.
+      int64_t left = int64_t{last} - group + 1;
+      int32_t size = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kGroupSize));
+      std::vector<uint8_t> bytes;
+      for (int32_t cell = group; cell < group + size; ++cell) {
+        ProgressStep(kReadProgressColumn, cell);
+        bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
+        EscTest();
+      }
+      file.WriteText(FormatRecord(Settings.Format, static_cast<uint16_t>(group), bytes));
+      file.WriteLineEnd();
+      group += size;
+    } while (group <= last);
+  });
   file.WriteText(EndRecord(Settings.Format));
   file.WriteLineEnd();
   file.Close();

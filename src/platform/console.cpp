@@ -1,9 +1,11 @@
 #include "platform/console.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/break_signal.h"
+#include "platform/delay.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -15,8 +17,10 @@ int rows = 25;
 int column = 1;
 int row = 1;
 bool wrapPending = false;  // a character stood in the last column
+std::optional<uint64_t> lastDueSend;  // machine time, microseconds
 
 constexpr size_t kFlushAt = 4096;
+constexpr uint64_t kLiveMicroseconds = 5000;
 
 void NewLine() {
   if (row < rows) ++row;
@@ -80,6 +84,7 @@ void ConsoleInit(ScreenBackend& screen) {
   column = 1;
   row = 1;
   wrapPending = false;
+  lastDueSend.reset();
 }
 
 void WriteText(std::string_view text) {
@@ -126,6 +131,14 @@ void GotoXY(int x, int y) {
 
 void FlushConsole() {
   CheckBreak();
+  Send();
+}
+
+void FlushConsoleWhenDue() {
+  CheckBreak();
+  uint64_t now = ClockMicroseconds();
+  if (lastDueSend && now - *lastDueSend < kLiveMicroseconds) return;
+  lastDueSend = now;
   Send();
 }
 

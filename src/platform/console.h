@@ -26,9 +26,13 @@ int CurrentRow();
 int CurrentColumn();
 // 1-based; a position outside the screen leaves the cursor where it is.
 void GotoXY(int column, int row);
-// Sends what is buffered; done before every keyboard wait and after every
-// progress step.
+// Sends what is buffered; done before every keyboard wait.
 void FlushConsole();
+// For output that changes fast (the progress number): sends what is buffered
+// at the first call and then whenever a few milliseconds of the machine's time
+// have passed since the last such send, so that the screen stays live
+// without a write for every change. The bytes are the same either way.
+void FlushConsoleWhenDue();
 // The run's last output, without the break test: the text, then everything
 // buffered. A failure ends the program as any console failure does.
 void CloseConsole(std::string_view last = {});

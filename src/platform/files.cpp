@@ -171,6 +171,7 @@ void ByteFile::Create(const std::string& name, const FoundFile& found) {
   name_ = name;
   readAhead_.clear();
   readPosition_ = 0;
+  writeBehind_.clear();
   descriptor_ = CreateOrEnd(name, found);
 }
 
@@ -185,8 +186,14 @@ uint8_t ByteFile::ReadByte() {
 }
 
 void ByteFile::WriteByte(uint8_t value) {
-  char byte = static_cast<char>(value);
-  WriteOrEnd(descriptor_, &byte, 1, name_);
+  writeBehind_.push_back(static_cast<char>(value));
+  if (writeBehind_.size() >= kWriteBehind) Flush();
+}
+
+void ByteFile::Flush() {
+  std::string bytes;
+  bytes.swap(writeBehind_);  // a failed write does not leave them to be written again
+  if (!bytes.empty()) WriteOrEnd(descriptor_, bytes.data(), bytes.size(), name_);
 }
 
 int64_t ByteFile::Size() {
@@ -195,7 +202,10 @@ int64_t ByteFile::Size() {
   return static_cast<int64_t>(status.st_size);
 }
 
-void ByteFile::Close() { CloseOrEnd(descriptor_, name_); }
+void ByteFile::Close() {
+  Flush();
+  CloseOrEnd(descriptor_, name_);
+}
 
 // TextFile
 
@@ -219,6 +229,7 @@ void TextFile::StartAfresh(const std::string& name) {
   endMark_ = false;
   physicalEnd_ = false;
   pending_.clear();
+  wholeLines_ = 0;
 }
 
 bool TextFile::Fill() {
@@ -260,17 +271,22 @@ void TextFile::WriteText(const std::string& text) { pending_ += text; }
 
 void TextFile::WriteLineEnd() {
   pending_ += "\r\n";
-  WritePending();
+  wholeLines_ = pending_.size();
+  if (wholeLines_ >= kWriteBehind) Flush();
 }
 
-void TextFile::WritePending() {
-  std::string line;
-  line.swap(pending_);  // a failed write does not leave the line to be written again
-  WriteOrEnd(descriptor_, line.data(), line.size(), name_);
+void TextFile::Flush() { WritePending(wholeLines_); }
+
+// A failed write does not leave the text to be written again.
+void TextFile::WritePending(size_t size) {
+  std::string text = pending_.substr(0, size);
+  pending_.erase(0, size);
+  wholeLines_ = 0;
+  if (!text.empty()) WriteOrEnd(descriptor_, text.data(), text.size(), name_);
 }
 
 void TextFile::Close() {
-  if (!pending_.empty()) WritePending();
+  WritePending(pending_.size());
   CloseOrEnd(descriptor_, name_);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/program_end.h"
+
 // What the existence test found under a name: the file the job's opening must
 // find again (where a link leads, the file at its end), or none, where the
 // job makes a new one.
@@ -14,7 +16,11 @@ struct FoundFile {
   std::string linkLeadsTo = {};
 };
 
-// A file of bytes: each byte written reaches the file at once.
+// Files are written through a buffer of a few KB, handed to the OS when it
+// is full and at Close; WritingInto writes it at every other end of the run.
+constexpr size_t kWriteBehind = 4096;
+
+// A file of bytes.
 class ByteFile {
  public:
   ByteFile() = default;
@@ -30,6 +36,8 @@ class ByteFile {
   void Create(const std::string& name, const FoundFile& found);
   uint8_t ReadByte();
   void WriteByte(uint8_t value);
+  // Hands the bytes written so far to the OS.
+  void Flush();
   int64_t Size();
   void Close();
 
@@ -39,11 +47,11 @@ class ByteFile {
   std::string name_;
   std::string readAhead_;  // read from the file, not yet handed out
   size_t readPosition_ = 0;
+  std::string writeBehind_;  // written, not yet handed to the OS
 };
 
 // A file of text lines: read buffered, a line ends at LF, CR LF or CR, 1Ah
-// ends the file; lines are written with CR LF, each reaching the file at its
-// line end.
+// ends the file; lines are written with CR LF.
 class TextFile {
  public:
   TextFile() = default;
@@ -57,12 +65,15 @@ class TextFile {
   std::string ReadLine();
   void WriteText(const std::string& text);
   void WriteLineEnd();
+  // Hands the whole lines written so far to the OS.
+  void Flush();
+  // The lines and an unfinished last one.
   void Close();
 
  private:
   void StartAfresh(const std::string& name);
   bool Fill();
-  void WritePending();
+  void WritePending(size_t size);
   int descriptor_ = -1;
   std::string name_;
   std::string buffer_;
@@ -70,7 +81,27 @@ class TextFile {
   bool endMark_ = false;
   bool physicalEnd_ = false;
   std::string pending_;
+  size_t wholeLines_ = 0;  // how much of pending_ ends with a line end
 };
+
+// Runs the steps that write a job's file. An end of the run that comes
+// meanwhile (Esc, a break, a runtime error) first hands the file's buffer to
+// the OS, so that the file holds every byte written, as at Close; a write
+// that fails then ends a run that had no failure yet by its runtime error.
+template <typename File, typename Steps>
+void WritingInto(File& file, Steps steps) {
+  try {
+    steps();
+  } catch (const ProgramEnd& end) {
+    ProgramEnd standing = end;
+    try {
+      file.Flush();
+    } catch (const ProgramEnd& later) {
+      standing = StandingEnd(end, later);
+    }
+    throw standing;
+  }
+}
 
 // Whether a file of that name exists, readable or not, and which it is. A
 // directory is no file. Only a name that leads nowhere (ENOENT, ENOTDIR) is

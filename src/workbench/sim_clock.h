@@ -9,6 +9,7 @@ class SimClock : public ClockBackend {
  public:
   explicit SimClock(ClockBackend* pacer = nullptr) : pacer_(pacer) {}
   void Delay(unsigned milliseconds) override;
+  uint64_t Microseconds() override { return now_; }
   void Advance(uint64_t microseconds) { now_ += microseconds; }
   uint64_t Now() const { return now_; }
 

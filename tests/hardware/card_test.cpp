@@ -117,6 +117,7 @@ class MarkingClock : public ClockBackend {
   };
   explicit MarkingClock(const RecordingPort& port) : port_(port) {}
   void Delay(unsigned milliseconds) override { waits.push_back({port_.log.size(), milliseconds}); }
+  uint64_t Microseconds() override { return 0; }
   std::vector<Wait> waits;
 
  private:

@@ -78,6 +78,32 @@ TEST_F(ConsoleTest, NumbersAreDecimalWithoutPadding) {
             (std::vector<std::string>{"0", "-1", "65535", "-2147483648"}));
 }
 
+// The progress is sent at its first step, then once a few milliseconds of
+// the machine's time have passed; a flush before a key wait sends at once.
+TEST(ConsoleLiveTest, FastOutputIsSentWhenDue) {
+  FakeScreen screen;
+  FakeClock clock;
+  ResetRuntimeFor({screen, nullptr, &clock});
+  WriteText("1");
+  FlushConsoleWhenDue();
+  EXPECT_EQ(screen.output, "1");
+  for (const char* text : {"2", "3"}) {
+    WriteText(text);
+    clock.Delay(2);
+    FlushConsoleWhenDue();
+  }
+  EXPECT_EQ(screen.output, "1");
+  clock.Delay(1);
+  WriteText("4");
+  FlushConsoleWhenDue();
+  EXPECT_EQ(screen.output, "1234");
+  WriteText("5");
+  FlushConsoleWhenDue();
+  EXPECT_EQ(screen.output, "1234");
+  FlushConsole();
+  EXPECT_EQ(screen.output, "12345");
+}
+
 TEST_F(ConsoleTest, AFailedWriteIsARuntimeErrorWithTheOsNumber) {
   screen.failWith = EIO;
   WriteText("x");

@@ -52,14 +52,57 @@ TEST_F(FilesTest, ByteFileKeepsEveryByteInOrder) {
   file.Close();
 }
 
-TEST_F(FilesTest, EachByteWrittenIsInTheFileAtOnce) {
+// The bytes reach the file when the buffer is full, at Close, and when the
+// run ends while they are written, whatever the end.
+TEST_F(FilesTest, BytesWrittenReachTheFileByTheBufferfulAndAtEveryEnd) {
   const std::string name = dir.File("image.bin");
+  const std::string bytes = AllByteValues(kWriteBehind + 1);
   ByteFile file;
   file.Create(name, FindFile(name));
-  file.WriteByte(0x00);
-  EXPECT_EQ(ReadWholeFile(name), std::string("\0", 1));
-  file.WriteByte(0xff);
-  EXPECT_EQ(ReadWholeFile(name), std::string("\0\xff", 2));
+  for (size_t i = 0; i < kWriteBehind - 1; ++i) file.WriteByte(static_cast<uint8_t>(bytes[i]));
+  EXPECT_EQ(ReadWholeFile(name), "");
+  file.WriteByte(static_cast<uint8_t>(bytes[kWriteBehind - 1]));
+  EXPECT_EQ(ReadWholeFile(name), bytes.substr(0, kWriteBehind));
+  file.WriteByte(static_cast<uint8_t>(bytes[kWriteBehind]));
+  file.Close();
+  EXPECT_EQ(ReadWholeFile(name), bytes);
+
+  const std::vector<std::function<void()>> ends = {
+      [] { Halt(0); }, [] { BreakEnd(false); }, [] { RunError(5, "port"); }};
+  for (const std::function<void()>& end : ends) {
+    ByteFile ended;
+    ended.Create(name, FindFile(name));
+    EndOfRun seen = EndOf([&] {
+      WritingInto(ended, [&] {
+        ended.WriteByte('a');
+        ended.WriteByte('b');
+        end();
+      });
+    });
+    EXPECT_EQ(ReadWholeFile(name), "ab") << seen.code;
+  }
+}
+
+// A write that fails at the end of the run stands only where the run had no
+// failure of its own.
+TEST_F(FilesTest, AFailedWriteAtTheEndStandsOnlyOverAnEndWithoutFailure) {
+  struct Case {
+    std::function<void()> end;
+    int code;
+  };
+  for (const Case& c : {Case{[] { Halt(0); }, ENOSPC}, Case{[] { RunError(5, "port"); }, 5},
+                        Case{[] { BreakEnd(false); }, kBreakCode}}) {
+    TextFile file;
+    file.Create("/dev/full", FindFile("/dev/full"));
+    EXPECT_EQ(EndOf([&] {
+                WritingInto(file, [&] {
+                  file.WriteText(":00000001FF");
+                  file.WriteLineEnd();
+                  c.end();
+                });
+              }).code,
+              c.code);
+  }
 }
 
 TEST_F(FilesTest, CreateTruncates) {
@@ -110,6 +153,7 @@ TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
          ByteFile file;
          file.Create("/dev/full", FindFile("/dev/full"));
          file.WriteByte(1);
+         file.Close();
        },
        ENOSPC},
       {"line to a full disk",
@@ -118,6 +162,7 @@ TEST_F(FilesTest, FailedOperationsEndWithTheOsErrorNumber) {
          file.Create("/dev/full", FindFile("/dev/full"));
          file.WriteText(":00000001FF");
          file.WriteLineEnd();
+         file.Close();
        },
        ENOSPC},
       {"unfinished line to a full disk at close",
@@ -253,20 +298,38 @@ TEST_F(FilesTest, CrLfAcrossTheReadBufferIsOneLineEnd) {
   EXPECT_EQ(ReadAllLines(name), lines);
 }
 
-TEST_F(FilesTest, EachLineIsInTheFileAtItsLineEnd) {
+// Whole lines reach the file once a buffer's worth is written, and at an end
+// of the run; Close writes an unfinished last line too.
+TEST_F(FilesTest, LinesReachTheFileByTheBufferfulAndAtEveryEnd) {
   const std::string name = dir.File("out.hex");
+  const std::string line(41, 'x');  // with its line end, 100 of them pass the buffer
   TextFile file;
   file.Create(name, FindFile(name));
-  file.WriteText(":02000000");
-  file.WriteText("AB");
+  std::string written;
+  while (written.size() + line.size() + 2 < kWriteBehind) {
+    file.WriteText(line);
+    file.WriteLineEnd();
+    written += line + "\r\n";
+  }
   EXPECT_EQ(ReadWholeFile(name), "");
+  file.WriteText(line);
   file.WriteLineEnd();
-  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n");
+  written += line + "\r\n";
+  EXPECT_EQ(ReadWholeFile(name), written);
+  EXPECT_EQ(EndOf([&] {
+              WritingInto(file, [&] {
+                file.WriteText(":02000000AB");
+                file.WriteLineEnd();
+                file.WriteText("unfinished");
+                Halt(0);
+              });
+            }).code,
+            0);
+  EXPECT_EQ(ReadWholeFile(name), written + ":02000000AB\r\n");
   file.WriteLineEnd();
   file.WriteText("tail");
-  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n\r\n");
   file.Close();
-  EXPECT_EQ(ReadWholeFile(name), ":02000000AB\r\n\r\ntail");
+  EXPECT_EQ(ReadWholeFile(name), written + ":02000000AB\r\nunfinished\r\ntail");
 }
 
 }  // namespace

@@ -47,9 +47,15 @@ class FakeKeyboard : public KeyboardBackend {
   size_t position_ = 0;
 };
 
-// Counts the milliseconds it was asked to wait, waiting for none.
+// Counts the milliseconds it was asked to wait, waiting for none; its time
+// moves by those waits alone.
 class FakeClock : public ClockBackend {
  public:
-  void Delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
+  void Delay(unsigned milliseconds) override {
+    delays.push_back(milliseconds);
+    now += uint64_t{milliseconds} * 1000;
+  }
+  uint64_t Microseconds() override { return now; }
   std::vector<unsigned> delays;
+  uint64_t now = 0;
 };

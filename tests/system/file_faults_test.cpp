@@ -171,10 +171,10 @@ void MakeFolder(const TempDir& d) { mkdir(d.File("folder.HEX").c_str(), 0755); }
 INSTANTIATE_TEST_SUITE_P(
     Places, RunFaultTest,
     ::testing::Values(
-        // /dev/full exists, so the question comes first; the record of the
-        // first sixteen cells cannot be written.
+        // /dev/full exists, so the question comes first; the records, written
+        // at the close, cannot be.
         RunCase{"DiskFull", {}, {"1", "0", "L", "/dev/full", "0", "40", "1"}, {}, "j\n\n",
-                ENOSPC, "Lese Speicherzelle 15", {}, ""},
+                ENOSPC, "Lese Speicherzelle 39", {}, ""},
         // /sys refuses new files even to root
         RunCase{"ReadOnlyPlace", {}, {"1", "0", "L", "/sys/kelvaro-faults.HEX", "0", "40"}, {},
                 "\n", EACCES, "Lese Speicherzelle", {}, ""},
@@ -435,8 +435,9 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
   EXPECT_GE(burnt, cutLine * 16);
 }
 
-// A disk that fills up during a read: the file keeps every cell read before
-// it, and the run ends by runtime error, not killed by the size limit's signal.
+// A disk that fills up during a read: the file keeps every cell it could
+// take, and the run ends by runtime error where the buffered cells are
+// written (here at the close), not killed by the size limit's signal.
 TEST_F(FileFaultTest, AFileSizeLimitEndsTheReadWithEveryCellReadBeforeIt) {
   tracing = false;  // the limit would stop the trace first
   WriteWholeFile(chip, Pattern(65536));
@@ -448,7 +449,7 @@ TEST_F(FileFaultTest, AFileSizeLimitEndsTheReadWithEveryCellReadBeforeIt) {
   EXPECT_EQ(run.exitCode, EFBIG) << run.output << run.errors;
   ScreenModel screen = Seen(run);
   int row = RowWith(screen, "Lese Speicherzelle");
-  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 512");
+  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 999");
   EXPECT_TRUE(screen.Row(row + 1).starts_with(ReportStart(EFBIG))) << screen.Row(row + 1);
   EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, 512));
 }

@@ -190,7 +190,7 @@ TEST_F(HexJobTest, AWriteErrorDuringAReadKeepsEveryRecordWrittenBeforeIt) {
   EXPECT_EQ(ReadWholeFile(hex), fourRecords);
   ScreenModel screen = Seen(read);
   int row = RowWith(screen, "Lese");
-  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 79");
+  EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 99");  // written at the close
   EXPECT_TRUE(screen.Row(row + 1).starts_with("Runtime error 027 at ")) << screen.Row(row + 1);
 }
 

@@ -230,13 +230,17 @@ TEST_F(SignalFaultTest, ABreakEndsTheRunWhileNobodyReadsItsOutput) {
   }
   close(output[1]);
   // Wait until the pipe is full: from then on every write of the run waits.
+  // The console's writes are gathered, a few hundred bytes each, and a page
+  // of the pipe takes as many whole ones as fit: a full pipe holds more than
+  // half its capacity.
   int capacity = fcntl(output[0], F_GETPIPE_SZ);
+  int full = capacity / 2;
   int held = 0;
-  for (int polls = 0; held < capacity - 512 && polls < 20000; ++polls) {
+  for (int polls = 0; held < full && polls < 20000; ++polls) {
     ioctl(output[0], FIONREAD, &held);
     usleep(1000);
   }
-  ASSERT_GE(held, capacity - 512) << "the run never filled its output";
+  ASSERT_GE(held, full) << "the run never filled its output";
   kill(child, SIGTERM);
   int status = 0;
   pid_t ended = 0;

@@ -39,6 +39,8 @@ RealClock::RealClock() : spinNanoseconds_(kSpinNanoseconds) {
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
+uint64_t RealClock::Microseconds() { return static_cast<uint64_t>(Now() / 1000); }
+
 void RealClock::Delay(unsigned milliseconds) {
   const int64_t deadline = Now() + static_cast<int64_t>(milliseconds) * 1'000'000;
   if (deadline - Now() > spinNanoseconds_) SleepUntil(deadline - spinNanoseconds_);

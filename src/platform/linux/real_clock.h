@@ -9,6 +9,7 @@ class RealClock : public ClockBackend {
  public:
   RealClock();
   void Delay(unsigned milliseconds) override;
+  uint64_t Microseconds() override;
 
  private:
   int64_t spinNanoseconds_;
