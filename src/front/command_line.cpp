@@ -39,7 +39,7 @@ void TakePort() {
   // A port the machine lacks would send the bus to I/O address 0.
   if (Settings.PortBase == 0) {
     std::string reason = PrinterPortMissingReason(port);
-    if (!reason.empty()) WriteNote("no printer port " + std::to_string(port) + ": " + reason);
+    if (!reason.empty()) HoldNote("no printer port " + std::to_string(port) + ": " + reason);
     Refuse("Druckerport nicht vorhanden.");
   }
 }

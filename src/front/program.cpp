@@ -4,6 +4,8 @@
 #include "hardware/card.h"
 #include "hardware/interface.h"
 #include "jobs/job_settings.h"
+#include "jobs/job_tally.h"
+#include "jobs/verdict.h"
 #include "platform/arguments.h"
 #include "platform/break_signal.h"
 #include "platform/crash_signal.h"
@@ -11,6 +13,7 @@
 #include "platform/interrupts.h"
 #include "platform/program_end.h"
 #include "platform/run_end.h"
+#include "platform/stderr_note.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments) {
   KeyboardInit(machine.keyboard);
   PortIoInit(machine.ports);
   Settings = JobSettings{};
+  Tally = JobTally{};
   Card = CardState{};
   SetExitChainHead(nullptr);
   SetArguments(arguments);
@@ -54,6 +58,7 @@ int RunProgram(Machine& machine, const std::vector<std::string>& arguments) {
   end = RunExitChain(end);
   EndStep(end, ReleasePorts);
   EndStep(end, RestoreKeyboard);
+  for (const std::string& line : Verdict()) HoldNote(line);
   int code = WriteRunEnd(end);
   machine.keyboard.Restore();  // once more, where the first try failed
   return code;

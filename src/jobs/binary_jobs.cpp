@@ -2,12 +2,14 @@
 #include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
+#include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 void ReadBinary() {
   WriteText("Lese Speicherzelle ");
+  Tally.started = true;
   ByteFile file;
   file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
@@ -15,20 +17,24 @@ void ReadBinary() {
     for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
       ProgressStep(kReadProgressColumn, cell);
       file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
+      ++Tally.cellsRead;
       EscTest();
     }
   });
   file.Close();
+  Tally.completed = true;
   WriteLine(", fertig.");
 }
 
 void BurnBinary() {
   WriteText("Brenne Speicherzelle ");
+  Tally.started = true;
   ByteFile file;
   file.OpenForReading(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   for (int32_t cell = Settings.StartAddress; cell <= last; ++cell)
     BurnWithRetry(static_cast<uint16_t>(cell), [&file] { return file.ReadByte(); });
   file.Close();
+  Tally.completed = true;
   WriteLine(", fertig.");
 }

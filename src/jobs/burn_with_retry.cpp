@@ -2,12 +2,30 @@
 
 #include "hardware/card.h"
 #include "jobs/dialogue.h"
+#include "jobs/job_tally.h"
+
+namespace {
+
+void CountVerified(int attempts) {
+  ++Tally.cellsVerified;
+  if (attempts > 1) ++Tally.cellsRetried;
+}
+
+void CountPassedOver(uint16_t cell) {
+  if (Tally.firstPassedOver.size() < kPassedOverNamed) Tally.firstPassedOver.push_back(cell);
+  ++Tally.cellsPassedOver;
+}
+
+}  // namespace
 
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
   ProgressStep(kBurnProgressColumn, cell);
   uint8_t value = takeValue();
-  for (;;) {
-    bool retry = !BurnCell(cell, value) && BurnErrorPrompt();
+  for (int attempts = 1;; ++attempts) {
+    bool verified = BurnCell(cell, value);
+    if (verified) CountVerified(attempts);
+    bool retry = !verified && BurnErrorPrompt();
+    if (!verified && !retry) CountPassedOver(cell);
     EscTest();
     if (!retry) return;
     ProgressStep(kBurnProgressColumn, cell);

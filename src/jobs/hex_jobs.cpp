@@ -6,20 +6,38 @@
 #include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
+#include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/skipped_record.h"
 
 namespace {
 
 constexpr int32_t kGroupSize = 16;
+constexpr size_t kCells = 65536;
+
+// What a line of the burn's file brought, for the verdict.
+void CountLine(const std::string& line, uint16_t address, size_t dataBytes) {
+  if (dataBytes > 0) {
+    ++Tally.dataRecords;
+    if (address + dataBytes > kCells) ++Tally.wrappedRecords;
+    return;
+  }
+  switch (SkippedRecordKind(line)) {
+    case SkippedRecord::WideMotorola: ++Tally.wideRecords; break;
+    case SkippedRecord::IntelExtendedAddress: ++Tally.extendedAddresses; break;
+    case SkippedRecord::None: break;
+  }
+}
 
 }  // namespace
 
 void ReadHex() {
   WriteText("Lese Speicherzelle ");
+  Tally.started = true;
   TextFile file;
   file.Create(Settings.FileName, Settings.FileFound);
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
@@ -33,6 +51,7 @@ void ReadHex() {
       for (int32_t cell = group; cell < group + size; ++cell) {
         ProgressStep(kReadProgressColumn, cell);
         bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
+        ++Tally.cellsRead;
         EscTest();
       }
       file.WriteText(FormatRecord(Settings.Format, static_cast<uint16_t>(group), bytes));
@@ -43,11 +62,13 @@ void ReadHex() {
   file.WriteText(EndRecord(Settings.Format));
   file.WriteLineEnd();
   file.Close();
+  Tally.completed = true;
   WriteLine(", fertig.");
 }
 
 void BurnHex() {
   WriteText("Brenne Speicherzelle ");
+  Tally.started = true;
   std::string previous;
   TextFile file;
   file.OpenForReading(Settings.FileName, Settings.FileFound);
@@ -55,9 +76,12 @@ void BurnHex() {
   while (!file.AtEnd() && !IsEndRecord(previous, Settings.Format)) {
     previous = file.ReadLine();
     std::vector<uint8_t> data = ParseRecord(previous, address, Settings.Format);
+    CountLine(previous, address, data.size());
     for (size_t i = 0; i < data.size(); ++i)
       BurnWithRetry(static_cast<uint16_t>(address + i), [&data, i] { return data[i]; });
   }
+  Tally.endRecordMissing = !IsEndRecord(previous, Settings.Format) && !EndRecord(Settings.Format).empty();
   file.Close();
+  Tally.completed = true;
   WriteLine(", fertig.");
 }

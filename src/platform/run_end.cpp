@@ -34,5 +34,6 @@ int WriteRunEnd(ProgramEnd end) {
     }
   }
   if (end.kind == EndKind::RuntimeError) WriteNote(end.reason);
+  WriteHeldNotes(CurrentColumn() != 1);
   return end.code;
 }

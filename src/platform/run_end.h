@@ -3,7 +3,8 @@
 
 // Writes the end of the run, once, where the program ends: a break's ^C mark
 // and line end, or a runtime error's report on a row of its own, then all the
-// console still holds; a runtime error's reason on stderr. A console that
-// fails here ends a run that had no failure of its own by runtime error,
-// reported where the console still takes it. Gives the exit code.
+// console still holds; a runtime error's reason on stderr, then the held
+// notes. A console that fails here ends a run that had no failure of its own
+// by runtime error, reported where the console still takes it. Gives the
+// exit code.
 int WriteRunEnd(ProgramEnd end);

@@ -1,8 +1,15 @@
 #include "platform/stderr_note.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <vector>
 
 #include "platform/visible_text.h"
+
+namespace {
+std::vector<std::string> held;
+}  // namespace
 
 void WriteNote(const std::string& text) { WriteNoteOf("kelvaro", text); }
 
@@ -10,4 +17,13 @@ void WriteNoteOf(std::string_view program, const std::string& text) {
   std::string line = std::string(program) + ": " + Visible(text) + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
+}
+
+void HoldNote(const std::string& text) { held.push_back(text); }
+
+void WriteHeldNotes(bool rowUnended) {
+  std::vector<std::string> lines;
+  lines.swap(held);
+  if (!lines.empty() && rowUnended && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+  for (const std::string& line : lines) WriteNote(line);
 }

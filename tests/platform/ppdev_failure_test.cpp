@@ -48,7 +48,7 @@ TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhat
       {"not permitted", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EPERM; }, EPERM,
        "join group lp"},
       {"no ppdev and no direct access", [](FakeKernel& k) { k.ppdevLoaded = false; }, ENOENT,
-       "cannot open /dev/parport0 (load the ppdev module: modprobe ppdev): No such file"},
+       "cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev): No such file"},
       {"no ppdev device, no direct access",
        [](FakeKernel& k) { k.openErrors["/dev/parport0"] = ENODEV; }, ENODEV, "modprobe ppdev"},
       {"held exclusively elsewhere",

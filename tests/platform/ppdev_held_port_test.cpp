@@ -10,6 +10,7 @@
 #include "platform/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "support/screen_model.h"
+#include "support/verdict_lines.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(HeldPortTest, TheScreenIsOutWhileTheClaimWaitsAndAfterASecondStderrSaysWh
 
   Run read = RunKelvaro({"1", "3", "L", "@one.bin", "0", "1"});
   EXPECT_EQ(read.code, 0) << output << read.errors;
-  EXPECT_EQ(read.errors, kWaitNote);
+  EXPECT_EQ(BesideTheVerdict(read.errors), kWaitNote);
   EXPECT_EQ(seenWhileWaiting, "\x1b[2J\x1b[H\r\n");  // the cleared screen, not in a buffer
   EXPECT_EQ(ReadWholeFile(dir.File("one.bin")), "\x5A");
   // Exclusive access is refused while lp is there; the shared claim waits,
@@ -137,7 +138,7 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
 
     Run read = RunKelvaro({"1", "3", "L", "@never.bin", "0", "4"});
     EXPECT_EQ(read.code, kBreakCode);
-    EXPECT_EQ(read.errors, kWaitNote);  // no runtime error report
+    EXPECT_EQ(BesideTheVerdict(read.errors), kWaitNote);  // no runtime error report
     ScreenModel seen;
     seen.Feed(output);
     EXPECT_EQ(seen.Rows(), (std::vector<std::string>{"", "^C"})) << output;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ppdev_program_fixture.h"
+#include "support/verdict_lines.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(MissingPortTest, APortWithoutAnIoAddressIsReachedThroughItsPpdevDeviceOnl
             (std::vector<std::string>{"read /proc/sys/dev/parport/parport1/base-addr",
                                       "stat /dev/parport1", "open /dev/parport1 = 3"}));
   EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
-  EXPECT_TRUE(read.errors.empty()) << read.errors;
+  EXPECT_EQ(BesideTheVerdict(read.errors), "");
   EXPECT_TRUE(kernel.AllLetGo());
 }
 
@@ -61,17 +62,17 @@ TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
   const Case cases[] = {
       {"parport not loaded", [](FakeKernel& k) { k.parportLoaded = false; },
        "/proc/sys/dev/parport is missing (No such file or directory): the kernel's parport driver "
-       "is not loaded; modprobe parport_pc loads the driver"},
+       "is not loaded; sudo modprobe parport_pc loads the driver"},
       {"no such port", [](FakeKernel&) {},
        "/proc/sys/dev/parport/parport1 is missing (No such file or directory): the kernel has no "
-       "such port; modprobe parport_pc loads the driver"},
+       "such port; sudo modprobe parport_pc loads the driver"},
       {"unreadable",
        [](FakeKernel& k) { k.fileErrors["/proc/sys/dev/parport/parport1/base-addr"] = EACCES; },
-       "/proc/sys/dev/parport/parport1/base-addr cannot be read (Permission denied); modprobe "
+       "/proc/sys/dev/parport/parport1/base-addr cannot be read (Permission denied); sudo modprobe "
        "parport_pc loads the driver"},
       {"no address in it",
        [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "-\n"; },
-       "/proc/sys/dev/parport/parport1/base-addr names no I/O address; modprobe parport_pc loads "
+       "/proc/sys/dev/parport/parport1/base-addr names no I/O address; sudo modprobe parport_pc loads "
        "the driver"},
       // Only root can make /proc say so; the DMA or interrupt controller is
       // not driven for it.
@@ -89,7 +90,7 @@ TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
          k.ppdevLoaded = false;
        },
        "/proc/sys/dev/parport/parport1/base-addr is 0, a port without an I/O address, reached "
-       "only through /dev/parport1, which is missing (No such file or directory); modprobe ppdev "
+       "only through /dev/parport1, which is missing (No such file or directory); sudo modprobe ppdev "
        "loads its driver"},
   };
   for (const Case& c : cases) {

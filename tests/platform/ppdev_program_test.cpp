@@ -7,6 +7,7 @@
 
 #include "platform/program_end.h"
 #include "ppdev_program_fixture.h"
+#include "support/verdict_lines.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(PpdevProgramTest, APortFailingInTheMiddleOfAJobIsReportedOnce) {
   size_t report = output.find("Runtime error 005");
   EXPECT_NE(report, std::string::npos) << output;
   EXPECT_EQ(output.find("Runtime error", report + 1), std::string::npos) << output;
-  EXPECT_EQ(read.errors, "kelvaro: cannot read the printer port /dev/parport0: " +
+  EXPECT_EQ(BesideTheVerdict(read.errors), "kelvaro: cannot read the printer port /dev/parport0: " +
                              std::string(std::strerror(EIO)) + "\n");
   // 40 good reads, the failed one, and the exit's, which failed again.
   EXPECT_EQ(kernel.CallsWith("PPRSTATUS").size(), 42u);

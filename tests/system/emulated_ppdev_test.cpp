@@ -12,6 +12,7 @@
 #include "emulated_port.h"
 #include "run_in_pty.h"
 #include "sim_run.h"
+#include "verdict_lines.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_P(SameAsSimTest, GivesTheSameFileChipScreenAndPortAccesses) {
   ASSERT_EQ(onSim.exitCode, 0) << onSim.output << onSim.errors;
   EXPECT_EQ(onReal.exitCode, 0) << onReal.errors;
   EXPECT_EQ(onReal.output, onSim.output);
-  EXPECT_EQ(onReal.errors, "");
+  EXPECT_EQ(onReal.errors, onSim.errors);
   std::string file = job.burnFile.empty() ? job.arguments[3] : "chip.bin";
   EXPECT_EQ(ReadWholeFile(real + "/" + file), ReadWholeFile(sim + "/" + file)) << file;
   if (!job.burnFile.empty()) {
@@ -192,7 +193,7 @@ TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
     int row_at = RowWith(screen, row.report.substr(0, 13));
     EXPECT_EQ(screen.Row(row_at).substr(0, row.report.size()), row.report) << Joined(screen.Rows());
   }
-  EXPECT_EQ(run.errors, row.stderrLine.empty() ? "" : row.stderrLine + "\n");
+  EXPECT_EQ(BesideTheVerdict(run.errors), row.stderrLine.empty() ? "" : row.stderrLine + "\n");
   EXPECT_TRUE(InOrder(requests, row.requests)) << Joined(requests);
   EXPECT_EQ(DeviceLeftBehind(requests), "");
 }
@@ -207,16 +208,16 @@ INSTANTIATE_TEST_SUITE_P(
     Scenarios, PortCaseTest,
     ::testing::Values(
         PortCase{"NoDevice", "no-device", 2, "Runtime error 002 at",
-                 "kelvaro: cannot open /dev/parport0 (load the ppdev module: modprobe ppdev): "
+                 "kelvaro: cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev): "
                  "No such file or directory",
                  {"open /dev/parport0 ENOENT", "ioperm 0378 3 on EPERM"}},
         PortCase{"NoPermission", "no-permission", 13, "Runtime error 013 at",
-                 "kelvaro: cannot open /dev/parport0 (join group lp: usermod -a -G lp USER, then "
+                 "kelvaro: cannot open /dev/parport0 (join group lp: sudo usermod -a -G lp USER, then "
                  "log in again): Permission denied",
                  {"open /dev/parport0 EACCES"}},
         PortCase{"NoEntry", "no-entry", 1, "Druckerport nicht vorhanden.",
                  "kelvaro: no printer port 1: /proc/sys/dev/parport is missing (No such file or "
-                 "directory): the kernel's parport driver is not loaded; modprobe parport_pc loads "
+                 "directory): the kernel's parport driver is not loaded; sudo modprobe parport_pc loads "
                  "the driver",
                  {"base-addr parport0 ENOENT"}},
         PortCase{"NoAddressThroughPpdev", "no-address", 0, "", "",
@@ -298,6 +299,39 @@ INSTANTIATE_TEST_SUITE_P(
         End{"Sigterm", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGTERM}}, 255,
             "^C"}),
     [](const auto& info) { return info.param.name; });
+
+// On a terminal, where stderr shares the screen, a line that explains how the
+// run ended comes after the console's last output, on a row of its own: no
+// clear or screen write covers it.
+TEST_F(EmulatedPpdevTest, HintsAndTheVerdictStandBelowTheScreensLastOutput) {
+  struct Case {
+    std::string scenario;
+    std::string lastOutput;  // of the console
+    std::string line;        // the start of the line below it
+  };
+  const Case cases[] = {
+      {"no-entry", "Druckerport nicht vorhanden.",
+       "kelvaro: no printer port 1: /proc/sys/dev/parport is missing"},
+      {"no-device", "Runtime error 002 at ", "kelvaro: cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev)"},
+      {"no-permission", "Runtime error 013 at ", "kelvaro: cannot open /dev/parport0 (join group lp: sudo usermod"},
+      {"", ", fertig.", "kelvaro: read complete: 16 cells (0000h to 000Fh)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    std::remove(out.c_str());
+    TerminalRun run = RunInPty(RealOnEmulatedPort(Port(c.scenario), {"1", "0", "L", out, "0", "16"}),
+                               {{kEnterLine, "\r"}});
+    ASSERT_FALSE(run.timedOut);
+    size_t clear = run.output.rfind("\x1b[2J");
+    size_t last = run.output.rfind(c.lastOutput);
+    size_t line = run.output.find(c.line);
+    ASSERT_NE(line, std::string::npos) << run.output;
+    EXPECT_LT(clear, last) << run.output;
+    EXPECT_LT(last, line) << run.output;
+    EXPECT_EQ(run.output[line - 1], '\n') << run.output;
+    EXPECT_TRUE(run.output.ends_with("\n")) << run.output;
+  }
+}
 
 // A claim that waits for another program ends by a break: the program gives
 // the device back and the terminal its modes.

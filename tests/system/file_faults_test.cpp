@@ -18,6 +18,7 @@
 #include "injected_fault.h"
 #include "sim_fixture.h"
 #include "sim_run.h"
+#include "verdict_lines.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class FileFaultTest : public SimRunTest {
       EXPECT_NE(run.errors, "");
     } else {
       EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(BesideTheVerdict(run.errors), "");
     }
     EXPECT_TRUE(ScreenText(rows).ends_with(row)) << run.output;
   }
@@ -248,7 +249,7 @@ TEST_P(HexLineTest, BurnsWhatTheLinesHoldAndNothingElse) {
   ProgramRun run = Run({"1", "0", "B", "@cells.HEX", "1"});
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(BesideTheVerdict(run.errors, dir.File("cells.HEX")), "");
   ScreenModel screen = Seen(run);
   std::vector<std::string> rows = screen.Rows();
   int row = RowWith(screen, "Brenne Speicherzelle");
@@ -333,7 +334,7 @@ TEST_F(FileFaultTest, AMegabyteOfRandomBytesEndsSoundly) {
     std::remove(chip.c_str());
     ProgramRun run = Run({"1", "0", "B", "@noise.HEX", "1"});
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(BesideTheVerdict(run.errors, dir.File("noise.HEX")), "");
     ScreenModel screen = Seen(run);
     int row = RowWith(screen, "Brenne Speicherzelle");
     ASSERT_NE(row, 0) << run.output;
@@ -411,7 +412,7 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
       Run({"1", "0", "B", hex, "1"}, "\n",
           {{"(W)iederholen ?", "w", 0, [&] { truncate(hex.c_str(), cut); }}}, {"--weak", "20:2"});
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(BesideTheVerdict(run.errors), "");
   std::string chipCells = ReadWholeFile(chip);
   ASSERT_EQ(chipCells.size(), 65536u);
   size_t burnt =
@@ -462,7 +463,7 @@ TEST_F(FileFaultTest, AWholeJobRunsWithoutATerminal) {
   ProgramRun burn =
       RunWithPipes(Redirected("/dev/null", screen, Command({"1", "0", "B", image, "$100"})), "");
   ASSERT_EQ(burn.exitCode, 0) << burn.errors;
-  EXPECT_EQ(burn.errors, "");
+  EXPECT_EQ(burn.errors, "kelvaro: burn complete: 300 cells burnt and verified\n");
   ScreenModel seen;
   seen.Feed(ReadWholeFile(screen));
   EXPECT_EQ(seen.Rows().back(), "Brenne Speicherzelle 555, fertig.");
@@ -543,7 +544,7 @@ TEST_F(FileFaultTest, AConsoleFailingAtTheEndOfTheJobIsARuntimeError) {
     if (c.code == EIO) SKIP_WITHOUT_STRACE();
     ProgramRun run = RunWithPipes(c.command(), "");
     EXPECT_EQ(run.exitCode, c.code) << run.errors;
-    EXPECT_EQ(run.errors, std::string("kelvaro: console output: ") + std::strerror(c.code) + "\n");
+    EXPECT_EQ(BesideTheVerdict(run.errors), std::string("kelvaro: console output: ") + std::strerror(c.code) + "\n");
     EXPECT_EQ(ReadWholeFile(screen).find(", fertig."), std::string::npos);
     EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, length));
   }
@@ -613,7 +614,7 @@ TEST_F(FileFaultTest, AChipFileThatLosesACellEndsTheRun) {
     WriteWholeFile(chip, Erased(65536));
     ProgramRun run = RunWithPipes(WithFault(c.fault, Command({"1", "0", "B", "@image.bin"})), "\n");
     ExpectEndsWith(run, c.row, c.fault.error);
-    EXPECT_EQ(run.errors, "kelvaro: --chip " + chip + ": " + c.reason + "\n");
+    EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: --chip " + chip + ": " + c.reason + "\n");
     EXPECT_EQ(ReadWholeFile(chip), c.burnt + Erased(65536 - c.burnt.size()));
     ExpectHookGivenBack();
   }

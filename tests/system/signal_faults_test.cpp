@@ -26,6 +26,7 @@
 #include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"
+#include "verdict_lines.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class SignalFaultTest : public SimRunTest {
     EXPECT_EQ(run.exitCode, 255) << Tail(run.output) << run.errors;
     EXPECT_TRUE(run.output.ends_with("^C\r\n")) << Tail(run.output);
     EXPECT_EQ(Count(run.output, "^C"), 1u);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(BesideTheVerdict(run.errors), "");
     EXPECT_TRUE(LastLine(ReadWholeFile(trace)).ends_with(kRestored)) << LastLine(ReadWholeFile(trace));
   }
 };
@@ -414,7 +415,7 @@ TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
   // A terminal shows nothing for the ETX byte that it echoes of a Ctrl-C.
   std::string shown = run.output;
   std::erase(shown, '\x03');
-  ExpectLastRows(shown, end.above, end.last);
+  ExpectLastRows(BeforeTheVerdict(shown), end.above, end.last);
   // One mark: the terminal echoes it for its own key at a line prompt, the
   // program writes it otherwise.
   EXPECT_EQ(Count(run.output, "^C"), end.code == 255 ? 1u : 0u) << Tail(run.output);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/verdict_lines.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
     arguments.insert(arguments.end(), {"1", "0", "L", dir.File("a.bin"), "0", "1"});
     ProgramRun run = RunWithPipes(Sim(arguments), "\n");
     EXPECT_EQ(run.exitCode, 2) << c.line;
-    EXPECT_EQ(run.errors, c.line);
+    EXPECT_EQ(BesideTheVerdict(run.errors), c.line);
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.bin")));
   }
@@ -63,7 +64,7 @@ TEST(KelvaroSim, ATraceOrPinDumpThatCannotBeWrittenIsToldAndLeavesTheExitCodeAlo
     TempDir dir;
     ProgramRun run = RunWithPipes(Sim({c.option, "/dev/full", "1", "0", "L", dir.File("a.bin"), "0", "4"}), "\n");
     EXPECT_EQ(run.exitCode, 0) << c.option;
-    EXPECT_EQ(run.errors, c.line);
+    EXPECT_EQ(BesideTheVerdict(run.errors), c.line);
     EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
   }
 }
@@ -105,7 +106,7 @@ TEST(KelvaroSim, BurnsIntoTheChipFileAndReadsItBack) {
   read.insert(read.end(), {"3", "11", "L", dir.File("back.bin"), "256", "300"});
   ProgramRun readBack = RunWithPipes(Sim(read), "\n");
   EXPECT_EQ(readBack.exitCode, 0);
-  EXPECT_EQ(readBack.errors, "");
+  EXPECT_EQ(BesideTheVerdict(readBack.errors), "");
   EXPECT_EQ(ReadWholeFile(dir.File("back.bin")), image);
 }
 
@@ -131,7 +132,7 @@ TEST(KelvaroSim, WarnsWhenTheJobsRangeRunsPastTheChip) {
     arguments.insert(arguments.end(), c.job.begin(), c.job.end());
     ProgramRun run = RunWithPipes(Sim(arguments), "\n");
     EXPECT_EQ(run.exitCode, 0) << c.job[1];
-    EXPECT_EQ(run.errors, c.errors) << c.job[1];
+    EXPECT_EQ(BesideTheVerdict(run.errors), c.errors) << c.job[1];
   }
   // the burn's last 44 cells went to the chip's first ones
   std::string cells = ReadWholeFile(dir.File("chip"));

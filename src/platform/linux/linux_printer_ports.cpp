@@ -40,7 +40,7 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
   if (!WithoutAddress(entries_[index])) return ParportAbsence(kernel_, index, entries_[index]);
   return ParportBaseFile(index) + " is 0, a port without an I/O address, reached only through " +
          PpdevPath(index) + ", which is missing (" + std::strerror(deviceErrors_[index]) +
-         "); modprobe ppdev loads its driver";
+         "); sudo modprobe ppdev loads its driver";
 }
 
 PortPlace LinuxPrinterPorts::Locate(uint16_t address) {

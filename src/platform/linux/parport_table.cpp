@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kParportDirectory = "/proc/sys/dev/parport";
-constexpr const char* kLoadDriver = "; modprobe parport_pc loads the driver";
+constexpr const char* kLoadDriver = "; sudo modprobe parport_pc loads the driver";
 
 // The entry holds "base<TAB>base-hi"; only the base counts. A number past
 // FFFFh is kept as the first value past it.

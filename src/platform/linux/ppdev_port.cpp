@@ -43,9 +43,9 @@ bool PpdevMissing(int error) { return error == ENOENT || error == ENODEV || erro
 void PpdevOpenFailed(int parport, int error) {
   std::string what = "cannot open " + PpdevPath(parport);
   if (NoPermission(error))
-    IoError(error, what + " (join group lp: usermod -a -G lp USER, then log in again)");
+    IoError(error, what + " (join group lp: sudo usermod -a -G lp USER, then log in again)");
   if (PpdevMissing(error))
-    IoError(error, what + " (load the ppdev module: modprobe ppdev)");
+    IoError(error, what + " (load the ppdev module: sudo modprobe ppdev)");
   IoError(error, what);
 }
 

@@ -1,0 +1,3 @@
+#include "jobs/job_tally.h"
+
+JobTally Tally;

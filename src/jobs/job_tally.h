@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What the job did to the chip and with its file, counted as it goes, so
+// that the run can say at its end what the chip now holds. The jobs are its
+// only writer; the verdict reads it.
+struct JobTally {
+  bool started = false;    // the job wrote its opening text
+  bool completed = false;  // and its ", fertig."
+  int32_t cellsRead = 0;
+  int32_t cellsVerified = 0;    // burnt, and the read-back held the value
+  int32_t cellsRetried = 0;     // of those, the ones that took more than one attempt
+  int32_t cellsPassedOver = 0;  // failed their verify, and the operator went on
+  std::vector<uint16_t> firstPassedOver;  // their addresses, the first few
+  // A hex burn's file:
+  int32_t dataRecords = 0;
+  int32_t wideRecords = 0;        // S2 and S3 lines: skipped
+  int32_t extendedAddresses = 0;  // Intel segment or linear addresses other than 0: ignored
+  int32_t wrappedRecords = 0;     // ran past FFFFh and went on at 0000h
+  bool endRecordMissing = false;
+};
+
+extern JobTally Tally;
+
+// How many of the passed-over cells are named.
+constexpr size_t kPassedOverNamed = 8;

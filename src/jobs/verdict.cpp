@@ -1,0 +1,109 @@
+#include "jobs/verdict.h"
+
+#include "jobs/job_settings.h"
+#include "jobs/job_tally.h"
+#include "records/hex_text.h"
+
+namespace {
+
+constexpr const char* kFileKinds[] = {"binary image",   "Intel records",
+                                      "Elektor records", "Motorola records",
+                                      "MOS Technology records", "Tektronix records"};
+
+std::string Cells(int32_t count) {
+  return std::to_string(count) + (count == 1 ? " cell" : " cells");
+}
+
+std::string Records(int32_t count, const std::string& kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? " record" : " records");
+}
+
+std::string Hex(int32_t cell) { return HexWord(static_cast<uint16_t>(cell)) + "h"; }
+
+std::string ReadVerdict() {
+  const JobTally& t = Tally;
+  int32_t first = Settings.StartAddress;
+  int32_t last = first + t.cellsRead - 1;
+  std::string range = t.cellsRead == 0 ? ""
+                      : t.cellsRead == 1 ? " (" + Hex(first) + ")"
+                                         : " (" + Hex(first) + " to " + Hex(last) + ")";
+  if (!t.completed)
+    return "read ended early: " + Cells(t.cellsRead) + range + " read; " + Settings.FileName + " is incomplete";
+  return "read complete: " + Cells(t.cellsRead) + range + " into " + Settings.FileName + " (" +
+         kFileKinds[Settings.Format] + ")";
+}
+
+std::string PassedOver() {
+  const JobTally& t = Tally;
+  std::string named;
+  for (uint16_t cell : t.firstPassedOver) named += (named.empty() ? "" : " ") + Hex(cell);
+  int32_t more = t.cellsPassedOver - static_cast<int32_t>(t.firstPassedOver.size());
+  if (more > 0) named += " and " + std::to_string(more) + " more";
+  return "; " + Cells(t.cellsPassedOver) + " passed over after a failed verify: " + named;
+}
+
+// The name as one word of a shell command line.
+std::string ShellWord(const std::string& name) {
+  bool plain = !name.empty() && name.find_first_not_of(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-/+") == std::string::npos;
+  if (plain) return name;
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// "FILE" as the stem of a name for the rewritten file that still ends in .HEX.
+std::string RewrittenName() {
+  std::string stem = Settings.FileName;
+  if (stem.size() > 4) stem.resize(stem.size() - 4);
+  return stem + "-s1.HEX";
+}
+
+// What of a hex burn's file did not reach the chip as it stands, or looks cut.
+std::vector<std::string> FileConcerns() {
+  const JobTally& t = Tally;
+  std::vector<std::string> concerns;
+  if (Settings.Format == Binary) return concerns;
+  if (t.wideRecords > 0)
+    concerns.push_back(Records(t.wideRecords, "S2/S3 data") +
+                       " skipped, only S1 records are burnt (srec_cat " + ShellWord(Settings.FileName) +
+                       " -Motorola -o " + ShellWord(RewrittenName()) +
+                       " -Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)");
+  if (t.extendedAddresses > 0)
+    concerns.push_back(Records(t.extendedAddresses, "Intel extended address") +
+                       " ignored, the data went to their 16-bit addresses");
+  if (t.wrappedRecords > 0)
+    concerns.push_back(Records(t.wrappedRecords, "data") + " ran past FFFFh and went on at 0000h");
+  // Only a file read to its end can be said to lack data or its end record.
+  if (!t.completed) return concerns;
+  if (t.dataRecords == 0)
+    concerns.push_back("no data at all: nothing was burnt");
+  else if (t.endRecordMissing)
+    concerns.push_back("it ended without its end record");
+  return concerns;
+}
+
+std::vector<std::string> BurnVerdict() {
+  const JobTally& t = Tally;
+  std::vector<std::string> concerns = FileConcerns();
+  std::string outcome = !t.completed ? "burn ended early"
+                        : t.cellsPassedOver > 0 || !concerns.empty() ? "burn finished with faults"
+                                                                     : "burn complete";
+  std::string counts = Cells(t.cellsVerified) + " burnt and verified";
+  if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
+  if (t.cellsPassedOver > 0) counts += PassedOver();
+  std::vector<std::string> lines = {outcome + ": " + counts};
+  if (concerns.empty()) return lines;
+  std::string about = Settings.FileName + ": ";
+  for (size_t i = 0; i < concerns.size(); ++i) about += (i > 0 ? "; " : "") + concerns[i];
+  lines.push_back(about);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> Verdict() {
+  if (!Tally.started) return {};
+  if (Settings.Command == 'L') return {ReadVerdict()};
+  return BurnVerdict();
+}

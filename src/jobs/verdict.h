@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the chip now holds after the run's job, in one or two lines for
+// stderr, from the job's settings and its tally; none when no job began.
+// The first line begins with the outcome: "burn complete" (every cell the
+// file gave was burnt and verified, nothing of the file left out), "burn
+// finished with faults", "burn ended early", "read complete" or "read ended
+// early".
+std::vector<std::string> Verdict();

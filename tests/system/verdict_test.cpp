@@ -1,0 +1,127 @@
+// What a run says on stderr, after the screen's last line, about what the
+// chip now holds: a table of jobs and the lines they end with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim_fixture.h"
+#include "sim_run.h"
+
+namespace {
+
+struct VerdictCase {
+  std::string name;
+  std::vector<std::string> arguments;  // "@x" is the file x in the test's directory
+  std::string file;                    // the job's file, "" for none
+  std::string contents;
+  std::vector<std::string> options;
+  std::string input;
+  std::vector<OperatorStep> steps;
+  int code;
+  std::string errors;  // "{dir}" is the test's directory
+};
+
+std::vector<OperatorStep> Answers(const std::string& keys) {
+  std::vector<OperatorStep> steps;
+  for (char key : keys) steps.push_back({"(W)iederholen ?", std::string(1, key)});
+  return steps;
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
+  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+    text.replace(at, placeholder.size(), value), at += value.size();
+  return text;
+}
+
+std::string IntelFile(uint16_t address, std::vector<uint8_t> data) {
+  return Record(Intel, address, data) + Line(EndRecord(Intel));
+}
+
+const std::string kS2Line = "S2080012340102030499\r\n";
+const std::string kSrecCat =
+    "-Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)";
+
+class VerdictTest : public SimRunTest, public ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
+  const VerdictCase& c = GetParam();
+  tracing = false;
+  if (!c.file.empty()) WriteWholeFile(dir.File(c.file), c.contents);
+  ProgramRun run = Run(dir.Named(c.arguments), c.input, c.steps, c.options);
+  EXPECT_EQ(run.exitCode, c.code) << run.output;
+  EXPECT_EQ(run.errors, Replaced(c.errors, "{dir}", dir.path()));
+}
+
+void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, VerdictTest,
+    ::testing::Values(
+        VerdictCase{"BinaryBurn", {"1", "0", "B", "@image.bin", "$20", "1"}, "image.bin", Pattern(40),
+                    {}, "\n", {}, 0, "kelvaro: burn complete: 40 cells burnt and verified\n"},
+        VerdictCase{"RetriedCell", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+                    std::string(4, '\0'), {"--weak", "2:3"}, "\n", Answers("ww"), 0,
+                    "kelvaro: burn complete: 4 cells burnt and verified, 1 of them after more "
+                    "than one attempt\n"},
+        VerdictCase{"PassedOverCells", {"1", "0", "B", "@image.bin", "$10", "1"}, "image.bin",
+                    std::string(10, '\0'), {"--no-vpp"}, "\n", Answers("fwfffffffff"), 0,
+                    "kelvaro: burn finished with faults: 0 cells burnt and verified; 10 cells "
+                    "passed over after a failed verify: 0010h 0011h 0012h 0013h 0014h 0015h 0016h "
+                    "0017h and 2 more\n"},
+        VerdictCase{"AbortedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+                    std::string(8, '\0'), {"--weak", "5:2"}, "\n", Answers("a"), 0,
+                    "kelvaro: burn ended early: 5 cells burnt and verified\n"},
+        VerdictCase{"BinaryRead", {"1", "0", "L", "@out.bin", "$100", "300"}, "", "", {}, "\n", {}, 0,
+                    "kelvaro: read complete: 300 cells (0100h to 022Bh) into {dir}/out.bin "
+                    "(binary image)\n"},
+        VerdictCase{"HexRead", {"1", "0", "L", "@out.hex", "5", "1", "3"}, "", "", {}, "\n", {}, 0,
+                    "kelvaro: read complete: 1 cell (0005h) into {dir}/out.hex (Motorola records)\n"},
+        VerdictCase{"EmptyRead", {"1", "0", "L", "@out.bin", "5", "0"}, "", "", {}, "\n", {}, 0,
+                    "kelvaro: read complete: 0 cells into {dir}/out.bin (binary image)\n"},
+        VerdictCase{"ReadEndedByEsc", {"1", "0", "L", "@out.bin", "0", "64"}, "", "", {}, "\n\x1b", {},
+                    0, "kelvaro: read ended early: 1 cell (0000h) read; {dir}/out.bin is incomplete\n"},
+        VerdictCase{"HexBurn", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", IntelFile(0x100, {1, 2, 3}),
+                    {}, "\n", {}, 0, "kelvaro: burn complete: 3 cells burnt and verified\n"},
+        VerdictCase{"ElektorHasNoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Elektor, 0x100, {1, 2}), {}, "\n", {}, 0,
+                    "kelvaro: burn complete: 2 cells burnt and verified\n"},
+        VerdictCase{"OnlyWideRecords", {"1", "0", "B", "@my rom.HEX", "1"}, "my rom.HEX",
+                    kS2Line + Line("S804000000FB"), {}, "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
+                    "kelvaro: {dir}/my rom.HEX: 1 S2/S3 data record skipped, only S1 records are "
+                    "burnt (srec_cat '{dir}/my rom.HEX' -Motorola -o '{dir}/my rom-s1.HEX' " + kSrecCat +
+                    "; no data at all: nothing was burnt\n"},
+        VerdictCase{"SomeWideRecords", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Motorola, 0x100, {1}) + kS2Line + kS2Line + Line(EndRecord(Motorola)), {},
+                    "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: 2 S2/S3 data records skipped, only S1 records are burnt "
+                    "(srec_cat {dir}/ROM.HEX -Motorola -o {dir}/ROM-s1.HEX " + kSrecCat + "\n"},
+        VerdictCase{"ExtendedAddress", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Line(":020000040000FA") + Line(":020000040001F9") + IntelFile(0x10, {7}), {},
+                    "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: 1 Intel extended address record ignored, the data went "
+                    "to their 16-bit addresses\n"},
+        VerdictCase{"WrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    IntelFile(0xFFFE, {1, 2, 3, 4}), {}, "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 4 cells burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h\n"},
+        VerdictCase{"NoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Intel, 0x100, {1, 2}), {}, "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 2 cells burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: it ended without its end record\n"},
+        VerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
+                    {}, "\n", {}, 0,
+                    "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: no data at all: nothing was burnt\n"},
+        VerdictCase{"ChecksumFailure", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Intel, 0x100, {1, 2}) + Line(":0101000001FF"), {}, "\n", {}, 1,
+                    "kelvaro: burn ended early: 2 cells burnt and verified\n"},
+        VerdictCase{"UsageScreen", {}, "", "", {}, "", {}, 0, ""},
+        VerdictCase{"RefusedCommandLine", {"1", "16", "L", "@out.bin", "0", "1"}, "", "", {}, "", {}, 1,
+                    ""}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
