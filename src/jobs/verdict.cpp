@@ -27,6 +27,7 @@ std::string ReadVerdict() {
   std::string range = t.cellsRead == 0 ? ""
                       : t.cellsRead == 1 ? " (" + Hex(first) + ")"
                                          : " (" + Hex(first) + " to " + Hex(last) + ")";
+  if (!t.completed && t.cellsRead == 0) return "read ended early: no cell read";
   if (!t.completed)
     return "read ended early: " + Cells(t.cellsRead) + range + " read; " + Settings.FileName + " is incomplete";
   return "read complete: " + Cells(t.cellsRead) + range + " into " + Settings.FileName + " (" +

@@ -581,7 +581,7 @@ TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
         ExpectEndsWith(run, "Datei existiert nicht.", 1);
       } else {  // the kernel said so: the job makes a new file and finds one in the way
         EXPECT_EQ(run.exitCode, EEXIST) << run.output;
-        EXPECT_EQ(run.errors, "kelvaro: " + file + ": create: a file or a symbolic link of that name is in the way: " +
+        EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + file + ": create: a file or a symbolic link of that name is in the way: " +
                                   std::strerror(EEXIST) + "\n");
       }
       EXPECT_EQ(ReadWholeFile(file), kImage);

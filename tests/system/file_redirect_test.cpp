@@ -12,6 +12,7 @@
 
 #include "sim_fixture.h"
 #include "sim_run.h"
+#include "verdict_lines.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_P(RedirectTest, WritesNothingThroughTheNameAndEndsByRuntimeError) {
   };
   ProgramRun run = Run(arguments, c.answer, {{kEnterLine, "\n", 0, plant}});
   EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
-  EXPECT_EQ(run.errors, "kelvaro: " + name + c.errors + "\n");
+  EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + name + c.errors + "\n");
   EXPECT_EQ(run.output.find(kQuestion) != std::string::npos, c.fileBefore && c.command == 'L')
       << run.output;
   if (c.victimAfter)
@@ -104,7 +105,7 @@ TEST_F(FileRedirectTest, ALinkAtTheQuestionSaysWhereItLeads) {
     PlantLink();
     ProgramRun run = Run({"1", "0", "L", name, "0", "16"}, std::string(answer) + "\n");
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-    EXPECT_EQ(run.errors, "kelvaro: " + name + " is a symbolic link: overwriting it overwrites " +
+    EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + name + " is a symbolic link: overwriting it overwrites " +
                               victim + "\n");
     EXPECT_EQ(Seen(run).Row(2), kQuestion.substr(0, kQuestion.size() - 1));
     EXPECT_EQ(ReadWholeFile(victim), answer[0] == 'j' ? ReadWholeFile(chip).substr(0, 16) : "victim");
