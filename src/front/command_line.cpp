@@ -19,6 +19,9 @@ namespace {
 // A refused run must not look like a success to a script.
 constexpr int kRefused = 1;
 
+// The highest cell of the largest EPROM, 64 KB.
+constexpr int32_t kLastCell = 65535;
+
 [[noreturn]] void Refuse(std::string_view message) {
   WriteLine(message);
   Halt(kRefused);
@@ -115,10 +118,20 @@ void TakeCommandArguments() {
   }
 }
 
+// A pipe, FIFO or device has no size that the 64 KB check could see: the
+// image is read whole first, one byte more than fits being enough for the
+// check to refuse it, also from a stream without end.
+void TakeStreamedImage() {
+  if (Settings.Command != 'B' || Settings.Format != Binary) return;
+  Settings.StreamedImage = ReadUnsizedFile(Settings.FileName, Settings.FileFound,
+                                            size_t{kLastCell} + 2);
+  if (Settings.StreamedImage) Settings.Length = static_cast<int32_t>(Settings.StreamedImage->size());
+}
+
 // A hex file's size in bytes is no cell count: its records name their cells.
 void CheckFitsEprom() {
   if (Settings.Command == 'B' && Settings.Format != Binary) return;
-  if (LastCell(Settings.StartAddress, Settings.Length) > 65535)
+  if (LastCell(Settings.StartAddress, Settings.Length) > kLastCell)
     Refuse("Das paßt nicht einmal in ein 64KB Eprom!");
 }
 
@@ -128,6 +141,7 @@ void ParseCommandLine() {
   Settings.StartAddress = 0;
   Settings.Length = 0;
   Settings.BurnTime = 50;
+  Settings.StreamedImage.reset();
   TakePort();
   TakeSlot();
   TakeCommand();
@@ -135,5 +149,6 @@ void ParseCommandLine() {
   TestExistence();
   TakeKindOfFile();
   TakeCommandArguments();
+  TakeStreamedImage();
   CheckFitsEprom();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "records/record_format.h"
@@ -19,6 +21,10 @@ struct JobSettings {
   uint16_t StartAddress = 0;
   uint8_t BurnTime = 0;
   int32_t Length = 0;
+  // A binary burn's image whose file has no size (a pipe, a FIFO, a
+  // device): read whole by the command line, burnt from here; none when the
+  // job reads its file itself.
+  std::optional<std::vector<uint8_t>> StreamedImage;
 };
 
 extern JobSettings Settings;

@@ -315,7 +315,8 @@ FoundFile FindFile(const std::string& name) {
   struct stat status;
   if (stat(name.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return {};
-    FoundFile found{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    FoundFile found{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                    S_ISREG(status.st_mode)};
     struct stat link;
     if (lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) found.linkLeadsTo = LinkTarget(name);
     return found;
@@ -324,4 +325,21 @@ FoundFile FindFile(const std::string& name) {
   // missing, a read would overwrite it unasked.
   if (errno != ENOENT && errno != ENOTDIR) IoError(errno, name + ": stat");
   return {};
+}
+
+std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
+                                                    const FoundFile& found, size_t limit) {
+  if (found.regular) return std::nullopt;
+  int descriptor = OpenFoundOrEnd(name, found);
+  std::vector<uint8_t> bytes(limit);
+  size_t filled = 0;
+  while (filled < limit) {
+    char* end = reinterpret_cast<char*>(bytes.data()) + filled;
+    size_t count = ReadOrEnd(descriptor, end, limit - filled, name);
+    if (count == 0) break;
+    filled += count;
+  }
+  bytes.resize(filled);
+  CloseOrEnd(descriptor, name);
+  return bytes;
 }

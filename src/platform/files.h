@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/program_end.h"
 
@@ -12,6 +14,8 @@ struct FoundFile {
   bool exists = false;
   uint64_t device = 0;
   uint64_t inode = 0;
+  // A pipe, a FIFO or a device is none: it has no size to measure.
+  bool regular = false;
   // Where the name leads when it is a symbolic link; empty otherwise.
   std::string linkLeadsTo = {};
 };
@@ -109,3 +113,9 @@ void WritingInto(File& file, Steps steps) {
 // the file.
 FoundFile FindFile(const std::string& name);
 inline bool FileExists(const std::string& name) { return FindFile(name).exists; }
+
+// The bytes of the file found when it has no size to measure (a pipe, a
+// FIFO, a device), read to its end, or to limit bytes when it holds more;
+// none for a regular file, which is read where it is used.
+std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
+                                                    const FoundFile& found, size_t limit);

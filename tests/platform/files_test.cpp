@@ -222,6 +222,24 @@ TEST_F(FilesTest, AnExistenceTestThatFailsEndsTheRun) {
   }
 }
 
+// A regular file is left to its reader; a pipe or a device is read to its
+// end or to the limit, whichever comes first.
+TEST_F(FilesTest, AFileWithoutSizeIsReadUpToTheLimit) {
+  const std::string regular = dir.File("image.bin");
+  WriteWholeFile(regular, "abc");
+  EXPECT_FALSE(ReadUnsizedFile(regular, FindFile(regular), 10).has_value());
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "abc", 3), 3);
+  close(ends[1]);
+  const std::string pipeName = "/dev/fd/" + std::to_string(ends[0]);
+  EXPECT_EQ(ReadUnsizedFile(pipeName, FindFile(pipeName), 10),
+            (std::vector<uint8_t>{'a', 'b', 'c'}));
+  close(ends[0]);
+  EXPECT_EQ(ReadUnsizedFile("/dev/zero", FindFile("/dev/zero"), 70000),
+            std::vector<uint8_t>(70000, 0));
+}
+
 std::vector<std::string> ReadAllLines(const std::string& name) {
   TextFile file;
   file.OpenForReading(name, FindFile(name));

@@ -128,6 +128,53 @@ TEST_F(BinaryJobTest, BitsThatWouldHaveToRiseFailTheVerify) {
   EXPECT_EQ(ReadWholeFile(chip).substr(0, 2), std::string("\x00\x0f", 2));
 }
 
+// An image that comes from a pipe or a FIFO has no size: it is read to its
+// end first, then burnt; the 64 KB check refuses it as it would a file, also
+// a stream without end.
+TEST_F(BinaryJobTest, AnImageFromAPipeOrAFifoIsBurntWhole) {
+  const std::string fifo = dir.File("image.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string kRefused = "Das paßt nicht einmal in ein 64KB Eprom!";
+  enum Way { kPipe, kFifo, kDevice };
+  struct Case {
+    std::string name;
+    Way way;
+    std::string bytes;  // what the pipe or FIFO carries
+    std::string start;
+    int code;
+    std::string row;  // the screen's last row
+  };
+  const Case cases[] = {
+      {"pipe", kPipe, Pattern(300), "$100", 0, "Brenne Speicherzelle 555, fertig."},
+      {"FIFO", kFifo, Pattern(300), "$100", 0, "Brenne Speicherzelle 555, fertig."},
+      {"empty pipe", kPipe, "", "0", 0, "Brenne Speicherzelle , fertig."},
+      {"more than 64 KB", kPipe, Pattern(65537), "0", 1, kRefused},
+      {"past the last cell", kFifo, Pattern(16), "$FFF8", 1, kRefused},
+      {"/dev/zero, without end", kDevice, "", "0", 1, kRefused},
+  };
+  tracing = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(chip.c_str());
+    WriteWholeFile(image, c.bytes);
+    const std::string name = c.way == kPipe ? "/dev/fd/3" : c.way == kFifo ? fifo : "/dev/zero";
+    std::vector<std::string> command = Command({"1", "0", "B", name, c.start, "1"});
+    if (c.way == kPipe)
+      command.insert(command.begin(),
+                     {"/bin/bash", "-c", "exec 3< <(cat \"$1\"); shift; exec \"$@\"", "bash", image});
+    if (c.way == kFifo)  // the writer leaves the run's output alone
+      command.insert(command.begin(), {"/bin/sh", "-c",
+                                       "cat \"$1\" >\"$2\" 2>/dev/null & shift 2; exec \"$@\"",
+                                       "sh", image, fifo});
+    ProgramRun run = RunWithPipes(command, "\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
+    EXPECT_EQ(Seen(run).Rows().back(), c.row) << run.output;
+    std::string burnt = c.code == 0 ? c.bytes : "";
+    EXPECT_EQ(ReadWholeFile(chip), Erased(0x100) + burnt + Erased(65536 - 0x100 - burnt.size()));
+  }
+}
+
 struct Fault {
   std::string name;
   std::vector<std::string> arguments;  // "@x" is a file in the test's directory
