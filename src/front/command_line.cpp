@@ -93,8 +93,19 @@ void TakeStart(int n) {
   Settings.StartAddress = static_cast<uint16_t>(NumberArgument(n, "Ungültige Startadresse."));
 }
 
+// The time is kept in a byte: one outside 0 to 255 is taken modulo 256. The
+// operator is told before the job, below the cleared screen.
+void WarnOfWrappedTime(int32_t given) {
+  std::string used = std::to_string(Settings.BurnTime) + " ms";
+  if (Settings.BurnTime == 0) used += ", no programming pulse at all";
+  FlushConsole();
+  WriteNote("a time of " + std::to_string(given) + " ms is taken modulo 256: each cell gets " + used);
+}
+
 void TakeBurnTime(int n) {
-  Settings.BurnTime = static_cast<uint8_t>(NumberArgument(n, "Ungültige Brennzeit."));
+  int32_t given = NumberArgument(n, "Ungültige Brennzeit.");
+  Settings.BurnTime = static_cast<uint8_t>(given);
+  if (given != Settings.BurnTime) WarnOfWrappedTime(given);
 }
 
 void TakeReadArguments() {

@@ -2,6 +2,7 @@
 
 #include "front/command_line.h"
 #include "front/prepare_job.h"
+#include "front/self_description.h"
 #include "front/usage.h"
 #include "jobs/job_settings.h"
 #include "jobs/jobs.h"
@@ -18,6 +19,7 @@ void DispatchJob() {
 }
 
 void MainFlow() {
+  if (AnsweredAlone()) Halt(0);
   ClearScreen();
   WriteLineEnd();
   if (ArgumentCount() < 4) {

@@ -24,15 +24,65 @@ TEST(FrontRunTest, TheUsageScreenEndsWithZero) {
   EXPECT_EQ(screen.Row(24), "             2 Elektor     5 Tektronix");
 }
 
-// kelvaro's command line has no options: --help and --version are words
-// like others, and one to three of them bring the usage screen.
-TEST(FrontRunTest, KelvaroShowsTheUsageScreenForHelpAndVersion) {
-  const std::vector<std::vector<std::string>> cases = {
-      {KELVARO_REAL, "--help"}, {KELVARO_REAL, "--version"}, {KELVARO_REAL, "--help", "0", "L"}};
-  for (const auto& command : cases) {
+// --help and --version, alone and exactly so, answer on standard output in
+// plain lines and leave the screen as it is; any other short command line,
+// these words among others included, brings the usage screen.
+TEST(FrontRunTest, HelpAndVersionAloneAnswerWithoutTheScreen) {
+  for (const std::string word : {"--help", "--version"}) {
+    SCOPED_TRACE(word);
+    ProgramRun run = RunWithPipes({KELVARO_REAL, word}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\r'), std::string::npos) << run.output;
+    if (word == "--version") {
+      EXPECT_EQ(run.output, "kelvaro " KELVARO_VERSION "\n");
+    } else {
+      EXPECT_TRUE(run.output.starts_with("Usage: kelvaro PORT SLOT B FILE")) << run.output;
+      EXPECT_TRUE(run.output.ends_with("See kelvaro(1).\n")) << run.output;
+    }
+  }
+  const std::vector<std::vector<std::string>> others = {
+      {KELVARO_REAL, "--help", "0", "L"}, {KELVARO_REAL, "--HELP"}, {KELVARO_REAL, "-h"},
+      {KELVARO_REAL, "--version "}, {KELVARO_REAL, "help"}};
+  for (const auto& command : others) {
     ProgramRun run = RunWithPipes(command, "");
     EXPECT_EQ(run.exitCode, 0) << command[1];
     EXPECT_EQ(Seen(run).Row(2), "KELVARO") << command[1];
+  }
+}
+
+// Through the workbench too: after its options, the words are the program's.
+TEST(FrontRunTest, TheProgramsHelpAnswersOnTheWorkbench) {
+  ProgramRun run = RunWithPipes(Sim({"--", "--version"}), "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "kelvaro " KELVARO_VERSION "\n");
+}
+
+// A time the byte cannot hold is taken modulo 256, with a warning before the
+// job; the burn goes on with the time that was taken.
+TEST(FrontRunTest, ATimeOf256OrMoreIsWarnedOfAndTakenModulo256) {
+  TempDir dir;
+  WriteWholeFile(dir.File("image.bin"), std::string(1, '\0'));
+  const struct {
+    std::string time;
+    int code;  // a chip that needs 44 ms takes 300, not 256 (no pulse), nor 299
+    std::string warning;
+  } cases[] = {
+      {"300", 0, "a time of 300 ms is taken modulo 256: each cell gets 44 ms"},
+      {"299", 100, "a time of 299 ms is taken modulo 256: each cell gets 43 ms"},
+      {"256", 100, "a time of 256 ms is taken modulo 256: each cell gets 0 ms, no programming pulse at all"},
+      {"-1", 0, "a time of -1 ms is taken modulo 256: each cell gets 255 ms"},
+      {"255", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    ProgramRun run = RunWithPipes(
+        Sim({"--pulse", "44", "--", "1", "0", "B", dir.File("image.bin"), "0", c.time}), "\n");
+    EXPECT_EQ(run.exitCode, c.code) << run.output;
+    std::string first = run.errors.substr(0, run.errors.find('\n'));
+    EXPECT_EQ(first.starts_with("kelvaro: a time"), !c.warning.empty()) << run.errors;
+    if (!c.warning.empty()) EXPECT_EQ(first, "kelvaro: " + c.warning);
   }
 }
 

@@ -1,0 +1,38 @@
+#include "front/self_description.h"
+
+#include <string>
+
+#include "platform/arguments.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: kelvaro PORT SLOT B FILE [START] [TIME]          burn a binary image\n"
+    "       kelvaro PORT SLOT B FILE.HEX [TIME]              burn a hex record file\n"
+    "       kelvaro PORT SLOT L FILE START LENGTH [FORMAT]   read the EPROM into FILE\n"
+    "\n"
+    "  PORT    the printer port, 1 to 3 (the kernel's parport0 to parport2)\n"
+    "  SLOT    the programmer card's slot in the interface box, 0 to 15\n"
+    "  START   the first cell; LENGTH the number of cells (decimal, or hex after $)\n"
+    "  TIME    the programming pulse per cell in ms, 0 to 255; default 50\n"
+    "  FORMAT  0 binary, 1 Intel, 2 Elektor, 3 Motorola, 4 MOS Technology,\n"
+    "          5 Tektronix; default Intel for a name ending in .HEX, else binary\n"
+    "\n"
+    "A burn takes a hex file when its name ends in .HEX. The dialogue is German;\n"
+    "with fewer than four arguments the usage screen is shown. See kelvaro(1).\n";
+
+}  // namespace
+
+bool AnsweredAlone() {
+  if (ArgumentCount() != 1) return false;
+  const std::string& word = Argument(1);
+  if (word == "--help") {
+    WriteText(kHelp);
+  } else if (word == "--version") {
+    WriteText("kelvaro " KELVARO_VERSION "\n");
+  } else {
+    return false;
+  }
+  return true;
+}
