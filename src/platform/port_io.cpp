@@ -48,6 +48,7 @@ void Observe(PortDirection direction, uint16_t address, uint8_t value) {
 void PortIoInit(PrinterPortBackend& ports) {
   backend = &ports;
   table.reset();
+  ports.Start();
 }
 
 PortBaseTable PrinterPortTable() { return Table(); }

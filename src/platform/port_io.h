@@ -22,6 +22,9 @@ class PrinterPortBackend {
   virtual void Write(uint16_t address, uint8_t value) = 0;
   // Lets go of every port it opened; run at every end of the program.
   virtual void Release() = 0;
+  // At the run's start, before anything is read: puts away what the backend
+  // holds for its ports that no step before the port's opening needs.
+  virtual void Start() {}
 };
 
 void PortIoInit(PrinterPortBackend& backend);

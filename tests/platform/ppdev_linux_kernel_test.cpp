@@ -80,6 +80,30 @@ TEST(LinuxKernelTest, GivingUpRawIoKeepsEveryOtherCapability) {
   EXPECT_EXIT((std::fputs(giveUp(), stderr), std::exit(0)), ::testing::ExitedWithCode(0), "^given up$");
 }
 
+// Lowered, CAP_SYS_RAWIO stays permitted but opens no port; raised, it does
+// again where the kernel has ioperm (the grant is given back at once, no
+// port is touched).
+TEST(LinuxKernelTest, RawIoLoweredIsOnlyPermittedAndRaisedIsEffectiveAgain) {
+  constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;
+  auto lowerAndRaise = [] {
+    KernelPorts& kernel = LinuxKernel();
+    CapabilitySets sets;
+    if (kernel.GetCapabilities(sets) != 0) return "capget";
+    if ((sets.permitted & kRawIo) == 0) return "lowered and raised";  // a user: nothing to do
+    if (LowerRawIo(kernel) != 0 || kernel.GetCapabilities(sets) != 0) return "the lowering failed";
+    if ((sets.effective & kRawIo) != 0 || (sets.permitted & kRawIo) == 0) return "lowered sets";
+    if (kernel.Ioperm(0x378, 3, true) == 0) return "ioperm while lowered";
+    if (RaiseRawIo(kernel) != 0 || kernel.GetCapabilities(sets) != 0) return "the raise failed";
+    if ((sets.effective & kRawIo) == 0) return "raised sets";
+    int granted = kernel.Ioperm(0x378, 3, true);  // ENOSYS: a kernel built without ioperm
+    if (granted != 0 && granted != ENOSYS) return "ioperm while raised";
+    if (granted == 0) kernel.Ioperm(0x378, 3, false);
+    return "lowered and raised";
+  };
+  EXPECT_EXIT((std::fputs(lowerAndRaise(), stderr), std::exit(0)), ::testing::ExitedWithCode(0),
+              "^lowered and raised$");
+}
+
 TEST(LinuxKernelTest, TheMonotonicClockMovesOn) {
   KernelPorts& kernel = LinuxKernel();
   uint64_t start = kernel.MonotonicNanoseconds();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/linux/raw_io_capability.h"
 #include "ppdev_program_fixture.h"
@@ -10,20 +11,62 @@ namespace {
 constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;
 constexpr uint64_t kDacOverride = uint64_t{1} << 1;  // a run under sudo reads any file
 
-// A read of a few cells as root, through ppdev or, without it, directly.
+// Keys one at a time, as typed; at each read the capability sets are noted
+// with the screen's last text, so that a test sees them at each prompt.
+class WatchingKeyboard : public KeyboardBackend {
+ public:
+  struct Seen {
+    std::string screen;
+    CapabilitySets sets;
+  };
+  WatchingKeyboard(std::string keys, FakeKernel& kernel, FakeScreen& screen)
+      : keys_(std::move(keys)), kernel_(kernel), screen_(screen) {}
+  bool IsTerminal() override { return false; }
+  void SetLineMode(bool) override {}
+  int Read(char* buffer, int, int) override {
+    seen.push_back({screen_.output, kernel_.capabilities});
+    if (next_ >= keys_.size()) return kEndOfInput;
+    buffer[0] = keys_[next_++];
+    return 1;
+  }
+  void Discard() override {}
+  int Restore() override { return 0; }
+  // The sets at the first read once the screen ended with the text.
+  CapabilitySets At(const std::string& text) const {
+    for (const Seen& s : seen)
+      if (s.screen.ends_with(text)) return s.sets;
+    ADD_FAILURE() << "no key read at " << text;
+    return {};
+  }
+  std::vector<Seen> seen;
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  FakeKernel& kernel_;
+  FakeScreen& screen_;
+};
+
+// A read of a few cells with CAP_SYS_RAWIO, through ppdev or, without it,
+// directly: as root, or as a user of a copy with the file capability.
 class PrivilegeTest : public PpdevProgramTest {
  protected:
-  void AsRoot() {
-    kernel.capabilities = {kRawIo | kDacOverride, kRawIo | kDacOverride, kRawIo};
+  // A machine afresh, the box still on its port.
+  void FreshKernel() {
+    kernel = FakeKernel();
+    WireKernelToBox();
   }
+  void AsRoot() { kernel.capabilities = {kRawIo | kDacOverride, kRawIo | kDacOverride, kRawIo}; }
+  void WithFileCapability() { kernel.capabilities = {kRawIo, kRawIo, 0}; }
   void WithoutPpdev() {
     kernel.ppdevLoaded = false;
     kernel.iopermError = 0;
+    kernel.iopermNeedsRawIo = true;
   }
   Run ReadFourCells() { return RunKelvaro({"1", "3", "L", "@out.bin", "0", "4"}, "j\n\n"); }
 };
 
-TEST_F(PrivilegeTest, RawIoIsGivenUpAsSoonAsThePortIsHadAndBeforeAnythingReachesTheBox) {
+TEST_F(PrivilegeTest, RawIoIsEffectiveForTheIopermCallAloneAndGoneBeforeAnythingReachesTheBox) {
   struct Case {
     const char* name;
     bool direct;
@@ -34,6 +77,8 @@ TEST_F(PrivilegeTest, RawIoIsGivenUpAsSoonAsThePortIsHadAndBeforeAnythingReaches
       {"through ppdev", false, "open /dev/parport0 = 3", "ioctl 3 PPEXCL"},
       {"direct", true, "ioperm 0378h 3 on", "outb 037Ah 10h"},
   };
+  const std::string lower = "capset effective 2h permitted 20002h inheritable 20000h";
+  const std::string raise = "capset effective 20002h permitted 20002h inheritable 20000h";
   const std::string drop = "capset effective 2h permitted 2h inheritable 20000h";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,7 +87,13 @@ TEST_F(PrivilegeTest, RawIoIsGivenUpAsSoonAsThePortIsHadAndBeforeAnythingReaches
     if (c.direct) WithoutPpdev();
     Run read = ReadFourCells();
     EXPECT_EQ(read.code, 0) << output << read.errors;
-    EXPECT_EQ(kernel.CallsWith("capset"), std::vector<std::string>{drop});
+    std::vector<std::string> capsets = {lower, drop};
+    if (c.direct) capsets = {lower, raise, drop};
+    EXPECT_EQ(kernel.CallsWith("capset"), capsets);
+    EXPECT_EQ(IndexOf(lower), 0u) << "the first call of the run";
+    if (c.direct) {
+      EXPECT_EQ(IndexOf(raise) + 1, IndexOf(c.had));
+    }
     EXPECT_EQ(IndexOf(drop), IndexOf(c.had) + 1);
     EXPECT_LT(IndexOf(drop), IndexOf(c.firstToBox));
     // Only CAP_SYS_RAWIO goes, and only where it could be used.
@@ -53,6 +104,45 @@ TEST_F(PrivilegeTest, RawIoIsGivenUpAsSoonAsThePortIsHadAndBeforeAnythingReaches
   }
 }
 
+// The dialogue before the port is had runs with CAP_SYS_RAWIO permitted
+// only; from the port on, the job, the Enter prompt and the rest have none.
+TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
+  const std::string question = "(j/n) ";
+  const std::string enter = "drücken Sie bitte Enter.\r\n";
+  const std::string job = "Lese Speicherzelle ";
+  for (bool root : {true, false}) {
+    for (bool direct : {false, true}) {
+      SCOPED_TRACE(std::string(root ? "as root" : "file capability") + (direct ? ", direct" : ", ppdev"));
+      FreshKernel();
+      root ? AsRoot() : WithFileCapability();
+      uint64_t others = kernel.capabilities.effective & ~kRawIo;
+      if (direct) WithoutPpdev();
+      WriteWholeFile(dir.File("out.bin"), "old");
+      screen = FakeScreen{};
+      WatchingKeyboard keyboard("j\n\n", kernel, screen);
+      std::optional<CapabilitySets> duringJob;
+      auto drive = kernel.portWritten;
+      kernel.portWritten = [&](PortRegister reg, uint8_t value) {
+        if (!duringJob && screen.output.find(job) != std::string::npos) duringJob = kernel.capabilities;
+        drive(reg, value);
+      };
+      LinuxPrinterPorts ports(kernel);
+      Machine machine{screen, keyboard, clock, ports};
+      ASSERT_EQ(RunProgram(machine, dir.Named({"1", "3", "L", "@out.bin", "0", "64"})), 0)
+          << screen.output;
+      CapabilitySets atQuestion = keyboard.At(question);
+      EXPECT_EQ(atQuestion.effective, others);
+      EXPECT_EQ(atQuestion.permitted, others | kRawIo);
+      CapabilitySets atEnter = keyboard.At(enter);
+      EXPECT_EQ(atEnter.effective, others);
+      EXPECT_EQ(atEnter.permitted, others);
+      ASSERT_TRUE(duringJob);
+      EXPECT_EQ(duringJob->effective, others);
+      EXPECT_EQ(duringJob->permitted, others);
+    }
+  }
+}
+
 TEST_F(PrivilegeTest, AProcessWithoutRawIoHasNothingToGiveUp) {
   kernel.capabilities = {kDacOverride, kDacOverride, 0};
   EXPECT_EQ(ReadFourCells().code, 0) << output;
@@ -60,20 +150,38 @@ TEST_F(PrivilegeTest, AProcessWithoutRawIoHasNothingToGiveUp) {
   EXPECT_EQ(kernel.capabilities.permitted, kDacOverride);
 }
 
-TEST_F(PrivilegeTest, ADropThatFailsEndsByRuntimeErrorBeforeAnythingReachesTheBox) {
-  for (bool direct : {false, true}) {
-    SCOPED_TRACE(direct ? "direct" : "through ppdev");
-    kernel.calls.clear();
+// capset refused (a filter, say) at each of its calls: the run ends by
+// runtime error before anything reaches the box, and no second try is made
+// on the way out.
+TEST_F(PrivilegeTest, ACapsetThatFailsEndsByRuntimeErrorBeforeAnythingReachesTheBox) {
+  struct Case {
+    const char* name;
+    bool direct;
+    int succeeding;  // capsets that succeed first
+    const char* reason;
+    size_t capsets;
+  };
+  const Case cases[] = {
+      {"at the start", false, 0, "kelvaro: cannot lower CAP_SYS_RAWIO at the start", 1},
+      {"after ppdev's open", false, 1, "kelvaro: cannot give up CAP_SYS_RAWIO after opening", 2},
+      {"after ioperm", true, 2, "kelvaro: cannot give up CAP_SYS_RAWIO after direct access", 3},
+      // The raise that fails leaves ioperm to refuse; the drop fails too.
+      {"before ioperm", true, 1, "kelvaro: cannot give up CAP_SYS_RAWIO after direct access", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshKernel();
     AsRoot();
-    kernel.capsetError = EPERM;  // a filter that refuses capset, say
-    if (direct) WithoutPpdev();
+    kernel.capsetError = EPERM;
+    kernel.capsetsBeforeError = c.succeeding;
+    if (c.direct) WithoutPpdev();
     Run read = ReadFourCells();
     EXPECT_EQ(read.code, EPERM);
     EXPECT_NE(output.find("Runtime error 001"), std::string::npos) << output;
-    EXPECT_NE(read.errors.find("cannot give up CAP_SYS_RAWIO"), std::string::npos) << read.errors;
+    EXPECT_TRUE(read.errors.starts_with(c.reason)) << read.errors;
     EXPECT_TRUE(kernel.CallsWith("ioctl").empty());
     EXPECT_TRUE(kernel.CallsWith("outb").empty());
-    EXPECT_EQ(kernel.CallsWith("capset").size(), 1u);  // and no second try on the way out
+    EXPECT_EQ(kernel.CallsWith("capset").size(), c.capsets);
     EXPECT_TRUE(kernel.AllLetGo());
   }
 }

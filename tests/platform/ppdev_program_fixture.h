@@ -24,6 +24,11 @@ class PpdevProgramTest : public ::testing::Test {
   PpdevProgramTest() : eprom(2048, 1000), card(eprom, clock) {
     box.Plug(3, card);
     connector.Attach(box);
+    WireKernelToBox();
+  }
+
+  // The kernel's printer port reaches the box's connector.
+  void WireKernelToBox() {
     kernel.portWritten = [this](PortRegister reg, uint8_t value) {
       connector.Write(static_cast<uint8_t>(reg), value);
     };

@@ -224,6 +224,8 @@ int FakeKernel::Stat(const std::string& path) {
 int FakeKernel::Ioperm(uint16_t first, unsigned count, bool on) {
   std::string call = "ioperm " + Hex(first, 4) + " " + std::to_string(count) + (on ? " on" : " off");
   if (on && iopermError != 0) return Answer(call, iopermError);
+  constexpr uint64_t kRawIo = uint64_t{1} << 17;
+  if (on && iopermNeedsRawIo && (capabilities.effective & kRawIo) == 0) return Answer(call, EPERM);
   for (unsigned offset = 0; offset < count; ++offset) {
     uint16_t address = static_cast<uint16_t>(first + offset);
     if (on)
@@ -289,7 +291,7 @@ int FakeKernel::SetCapabilities(const CapabilitySets& sets) {
   };
   std::string call = "capset effective " + hex(sets.effective) + " permitted " +
                      hex(sets.permitted) + " inheritable " + hex(sets.inheritable);
-  if (capsetError != 0) return Answer(call, capsetError);
+  if (capsetError != 0 && capsetsBeforeError-- <= 0) return Answer(call, capsetError);
   bool grows = (sets.permitted & ~capabilities.permitted) != 0;
   bool beyond = (sets.effective & ~sets.permitted) != 0;
   if (grows || beyond) return Answer(call, EPERM);

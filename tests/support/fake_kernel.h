@@ -39,11 +39,13 @@ class FakeKernel : public KernelPorts {
   std::map<std::string, int> openErrors;    // path -> error number
   std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
   int iopermError = EPERM;                  // 0: direct access granted
+  bool iopermNeedsRawIo = false;            // as the kernel: only while CAP_SYS_RAWIO is effective
   std::set<std::string> missingFiles;       // /proc entries that cannot be read
   std::map<std::string, int> fileErrors;    // /proc entry -> error number of its read
   std::map<std::string, std::string> fileTexts;  // a /proc entry's text in place of the kernel's
   CapabilitySets capabilities;              // an ordinary user's: none
   int capsetError = 0;
+  int capsetsBeforeError = 0;  // capsets that still succeed before capsetError
   // What the status lines show; no box: every pin high.
   std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
   uint64_t clockStep = 100;  // nanoseconds per clock query

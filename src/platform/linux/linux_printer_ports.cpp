@@ -66,8 +66,7 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::OpenPortOf(int parport) {
   OpenedFile opened = kernel_.Open(PpdevPath(parport));
   if (opened.error == 0) return ThroughPpdev(parport, opened.descriptor);
   if (PpdevMissing(opened.error) && !WithoutAddress(entries_[parport])) {
-    if (std::optional<DirectPort> direct = DirectPort::Grant(kernel_, Table()[parport]))
-      return Direct(parport, *direct);
+    if (std::optional<DirectPort> direct = GrantDirect(parport)) return *direct;
   }
   PpdevOpenFailed(parport, opened.error);
 }
@@ -81,14 +80,22 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::ThroughPpdev(int parport, int des
   return PpdevPort(kernel_, parport, descriptor);
 }
 
-// The port's three registers are granted; no other I/O address is needed.
-LinuxPrinterPorts::OpenPort LinuxPrinterPorts::Direct(int parport, DirectPort direct) {
+// CAP_SYS_RAWIO is effective for the ioperm call alone and given up right
+// after it, granted or not: the port's three registers are all the run needs.
+// A raise that fails leaves ioperm to refuse.
+std::optional<DirectPort> LinuxPrinterPorts::GrantDirect(int parport) {
+  RaiseRawIo(kernel_);
+  std::optional<DirectPort> direct = DirectPort::Grant(kernel_, Table()[parport]);
   if (int error = GiveUpRawIo(kernel_)) {
-    direct.Release();
+    if (direct) direct->Release();
     IoError(error, "cannot give up CAP_SYS_RAWIO after direct access to printer port " +
                        std::to_string(parport + 1));
   }
   return direct;
+}
+
+void LinuxPrinterPorts::Start() {
+  if (int error = LowerRawIo(kernel_)) IoError(error, "cannot lower CAP_SYS_RAWIO at the start");
 }
 
 uint8_t LinuxPrinterPorts::Read(uint16_t address) {

@@ -15,8 +15,9 @@
 // opened at its first access through ppdev, or by direct port access where
 // ppdev has no device for it and the process may touch I/O ports. A port the
 // kernel drives without an I/O address (a USB adapter, base-addr 0) is
-// reached through its ppdev device only, under a stand-in address. Once a
-// port is had, CAP_SYS_RAWIO is given up.
+// reached through its ppdev device only, under a stand-in address.
+// CAP_SYS_RAWIO is effective only for the ioperm call and given up once a
+// port is had.
 class LinuxPrinterPorts : public PrinterPortBackend {
  public:
   explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
@@ -26,6 +27,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
   void Release() override;
+  void Start() override;
 
  private:
   // A port whose opening failed: that failure ends the run, and the exit
@@ -36,7 +38,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   OpenPort& Opened(int parport);
   OpenPort OpenPortOf(int parport);
   OpenPort ThroughPpdev(int parport, int descriptor);
-  OpenPort Direct(int parport, DirectPort direct);
+  std::optional<DirectPort> GrantDirect(int parport);
   void ReadTable();
 
   KernelPorts& kernel_;
