@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BinaryJobTest, AFileThatShrinksBeforeTheBurnEndsAtItsEnd) {
   WriteWholeFile(image, Pattern(40));
   ProgramRun run = Run({"1", "0", "B", image, "0", "1"}, "",
-                          {{"Enter.", "\n", 0, [&] { truncate(image.c_str(), 10); }}});
+                          {{"Enter.", "\n", 0, [&] { EXPECT_EQ(truncate(image.c_str(), 10), 0); }}});
   EXPECT_EQ(run.exitCode, 100);
   EXPECT_EQ(ReadWholeFile(chip).substr(0, 10), Pattern(10));
   EXPECT_EQ(ReadWholeFile(chip).substr(10, 1), "\xff");

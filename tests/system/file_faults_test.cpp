@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         // mapped: a file that cannot be read, also for root.
         RunCase{"FileToBurnCannotBeRead", {}, {"1", "0", "B", "@mem.HEX"}, {}, "\n", EIO,
                 "Brenne Speicherzelle", {}, "",
-                [](const TempDir& d) { symlink("/proc/self/mem", d.File("mem.HEX").c_str()); }}),
+                [](const TempDir& d) { EXPECT_EQ(symlink("/proc/self/mem", d.File("mem.HEX").c_str()), 0); }}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,7 +369,7 @@ TEST_F(FileFaultTest, AnImageThatShrinksDuringTheBurnEndsWhereItsBytesEnd) {
   const std::string bytes = Pattern(20000, 9);
   WriteWholeFile(image, bytes);
   ProgramRun run = Run({"1", "0", "B", image, "0", "1"}, "\n",
-                       {{"(W)iederholen ?", "w", 0, [&] { truncate(image.c_str(), 5000); }}},
+                       {{"(W)iederholen ?", "w", 0, [&] { EXPECT_EQ(truncate(image.c_str(), 5000), 0); }}},
                        {"--weak", "100:2"});
   EXPECT_FALSE(run.timedOut);
   std::string cells = ReadWholeFile(chip);
@@ -410,7 +410,7 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
   const off_t cut = static_cast<off_t>(Line(lines[0]).size() * cutLine + 12);
   ProgramRun run =
       Run({"1", "0", "B", hex, "1"}, "\n",
-          {{"(W)iederholen ?", "w", 0, [&] { truncate(hex.c_str(), cut); }}}, {"--weak", "20:2"});
+          {{"(W)iederholen ?", "w", 0, [&] { EXPECT_EQ(truncate(hex.c_str(), cut), 0); }}}, {"--weak", "20:2"});
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(BesideTheVerdict(run.errors), "");
   std::string chipCells = ReadWholeFile(chip);

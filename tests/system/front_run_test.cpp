@@ -82,7 +82,9 @@ TEST(FrontRunTest, ATimeOf256OrMoreIsWarnedOfAndTakenModulo256) {
     EXPECT_EQ(run.exitCode, c.code) << run.output;
     std::string first = run.errors.substr(0, run.errors.find('\n'));
     EXPECT_EQ(first.starts_with("kelvaro: a time"), !c.warning.empty()) << run.errors;
-    if (!c.warning.empty()) EXPECT_EQ(first, "kelvaro: " + c.warning);
+    if (!c.warning.empty()) {
+      EXPECT_EQ(first, "kelvaro: " + c.warning);
+    }
   }
 }
 
