@@ -191,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         // mapped: a file that cannot be read, also for root.
         RunCase{"FileToBurnCannotBeRead", {}, {"1", "0", "B", "@mem.HEX"}, {}, "\n", EIO,
                 "Brenne Speicherzelle", {}, "",
-                [](const TempDir& d) { EXPECT_EQ(symlink("/proc/self/mem", d.File("mem.HEX").c_str()), 0); }}),
+                [](const TempDir& d) {
+                  std::remove(d.File("mem.HEX").c_str());  // made afresh for each input
+                  EXPECT_EQ(symlink("/proc/self/mem", d.File("mem.HEX").c_str()), 0);
+                }}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
