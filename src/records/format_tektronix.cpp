@@ -1,7 +1,9 @@
 // Tektronix: "/" address(4) count(2) header checksum(2) data(2 each) data
 // checksum(2). Header checksum: count + address bytes; data checksum: the
-// data bytes; both 8-bit sums of byte values, not complemented. (Other
-// tools sum the single hex digits instead; this system sums bytes.)
+// data bytes; both 8-bit sums of byte values, not complemented. Other tools
+// sum the values of the single hex digits of the same fields instead: the
+// writer keeps the byte sums, the reader takes a line whose two checksums
+// are right by either rule.
 #include "records/formats.h"
 #include "records/hex_text.h"
 #include "records/record_fields.h"
@@ -20,6 +22,13 @@ uint8_t HeaderSum(uint8_t count, uint16_t address) {
   return static_cast<uint8_t>(count + AddressByteSum(address));
 }
 
+// The standard rule: the digits' values, address and count for the header.
+uint8_t DigitSum(std::string_view line, size_t position, size_t digits) {
+  unsigned sum = 0;
+  for (size_t i = 0; i < digits; ++i) sum += HexValue(Field(line, position + i, 1));
+  return static_cast<uint8_t>(sum);
+}
+
 std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   auto count = static_cast<uint8_t>(data.size());
   std::string line;
@@ -33,14 +42,19 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   return line;
 }
 
-// The header is checked before any data byte is decoded.
+// The header is checked before any data byte is decoded; both checksums
+// must be right by the same rule.
 bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
   uint8_t count = Count(line);
   address = WordField(line, 2);
-  if (ByteField(line, 8) != HeaderSum(count, address)) return false;
+  uint8_t header = ByteField(line, 8);
+  bool byteRule = header == HeaderSum(count, address);
+  bool digitRule = header == DigitSum(line, 2, 6);
+  if (!byteRule && !digitRule) return false;
   uint8_t dataChecksum = ByteField(line, 2 * count + 10);
   data = ByteFields(line, count, 10, 2);
-  return static_cast<uint8_t>(ByteSum(data)) == dataChecksum;
+  return (byteRule && static_cast<uint8_t>(ByteSum(data)) == dataChecksum) ||
+         (digitRule && DigitSum(line, 10, 2 * count) == dataChecksum);
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ TEST_P(WeReadPeerFiles, IntoTheSameBytes) {
       command = Replace(command, "SIZE", std::to_string(size));
       ASSERT_TRUE(RunTool(command, dir));
       std::vector<std::string> lines = ReadLines(dir.File("theirs.txt"));
-      if (peer.format == Tektronix) lines = WithByteSums(lines);
       EXPECT_EQ(ReadRecordLines(lines, peer.format), CellsOf(region.start, bytes));
     }
   }
@@ -147,11 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 16, 122}}),
     [](const testing::TestParamInfo<FromPeer>& info) { return TestName(info.param); });
 
-// srec_cat's own Tektronix checksums, sums of hex digits, are not this
-// system's: a line where the two differ is reported.
+// srec_cat's own Tektronix checksums are sums of hex digits where this
+// system's writer sums bytes: the reader takes them, and still reports a
+// line whose data do not meet them.
 using PeerTektronix = RecordTest;
 
-TEST_F(PeerTektronix, SrecCatChecksumsAreNotOurs) {
+TEST_F(PeerTektronix, SrecCatChecksumsAreTakenAndAChangedDigitIsReported) {
   SKIP_WITHOUT(std::string("srec_cat"));
   TempDir dir;
   WriteWholeFile(dir.File("image.bin"), std::string("\xE0\x5A\xFF\x07", 4));
@@ -159,9 +159,12 @@ TEST_F(PeerTektronix, SrecCatChecksumsAreNotOurs) {
                       dir.File("theirs.txt") + "' -Tektronix",
                   dir));
   std::string line = ReadLines(dir.File("theirs.txt")).at(0);
+  EXPECT_EQ(line, "/C0F0041FE05AFF0742");
   uint16_t address = 0;
   RecordFormat format = Tektronix;
-  EXPECT_EQ(line, "/C0F0041FE05AFF0742");
+  EXPECT_EQ(ParseRecord(line, address, format), (std::vector<uint8_t>{0xE0, 0x5A, 0xFF, 0x07}));
+  EXPECT_EQ(address, 0xC0F0);
+  line[10] = '1';  // E0h becomes E1h
   EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kChecksumFailureCode);
 }
 

@@ -29,6 +29,8 @@ const ExampleLine kExampleLines[] = {
     {Motorola, "S107C0F0E05AFF0708", 8, 2},
     {MosTechnology, ";04C0F0E05AFF0703F4", 7, 2},
     {Tektronix, "/C0F004B4E05AFF0740", 9, 2},
+    // The standard Tektronix sums, of the single hex digits, as other tools write them.
+    {Tektronix, "/C0F0041FE05AFF0742", 9, 2},
 };
 
 // The digits in lower case; the marks at the start stay as they are.
@@ -216,6 +218,7 @@ TEST_F(ChecksumFailure, ALineCutBeforeItsLastFieldIsReported) {
       {kExampleLines[2].line, 2}, {"S1031234B6", 2},
       {kExampleLines[3].line, 1},
       {kExampleLines[4].line, 1}, {"/1234004600", 1},
+      {kExampleLines[5].line, 1},
   };
   for (const WholeLine& whole : wholeLines)
     for (size_t length = whole.recognisedFrom; length < whole.line.size(); ++length)
@@ -240,6 +243,8 @@ TEST_F(ChecksumFailure, ChangedAddressCountOrChecksum) {
   ExpectReported("04 C0F0:E0 5A FF 07 0241");  // Elektor checksum
   ExpectReported("/C0F004B5E05AFF0740");       // Tektronix header only
   ExpectReported("/C0F004B4E05AFF0741");       // Tektronix data only
+  ExpectReported("/C0F0041FE05AFF0740");       // Tektronix: digit-sum header, byte-sum data
+  ExpectReported("/C0F004B4E05AFF0742");       // Tektronix: byte-sum header, digit-sum data
   ExpectReported(":01000000G0FE");             // a non-digit caught by the sum
 }
 

@@ -43,20 +43,3 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> WithByteSums(std::vector<std::string> lines) {
-  for (std::string& line : lines) {
-    if (line.size() < 10 || line[0] != '/') continue;
-    auto byteAt = [&](size_t index) { return std::stoul(line.substr(index, 2), nullptr, 16); };
-    unsigned count = byteAt(5);
-    if (count == 0) continue;
-    unsigned header = byteAt(1) + byteAt(3) + count;
-    unsigned data = 0;
-    for (unsigned i = 0; i < count; ++i) data += byteAt(9 + 2 * i);
-    char sums[8];
-    std::snprintf(sums, sizeof sums, "%02X", header & 0xFF);
-    line.replace(7, 2, sums);
-    std::snprintf(sums, sizeof sums, "%02X", data & 0xFF);
-    line.replace(9 + 2 * count, 2, sums);
-  }
-  return lines;
-}

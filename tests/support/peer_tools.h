@@ -30,6 +30,3 @@ testing::AssertionResult RunTool(const std::string& command, const TempDir& dir)
 // ending with a line end gives no empty line after it.
 std::vector<std::string> ReadLines(const std::string& path);
 
-// Tektronix lines with the checksums summed over bytes, as this system reads
-// them; srec_cat sums hex digits. The data stay as the peer wrote them.
-std::vector<std::string> WithByteSums(std::vector<std::string> lines);

@@ -122,13 +122,6 @@ TEST_P(WeBurnPeerFile, IntoAnErasedChipAtItsAddresses) {
   std::string image = Pattern(peer.size, peer.format * 11 + peer.start);
   WriteWholeFile(dir.File("image.bin"), image);
   ASSERT_TRUE(RunTool(Replace(peer.command, "START", PeerAddress(peer.start)), dir));
-  if (peer.format == Tektronix) {
-    // srec_cat sums the hex digits where we sum bytes: with its own sums
-    // every line would end the burn with a checksum report.
-    std::string file;
-    for (const std::string& line : WithByteSums(ReadLines(peerHex))) file += line + "\n";
-    WriteWholeFile(peerHex, file);
-  }
 
   ProgramRun burn = Run({"1", "0", "B", peerHex, "1"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
