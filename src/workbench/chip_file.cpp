@@ -70,9 +70,8 @@ std::vector<uint8_t> ChipFile::ReadAll(int64_t length) {
 void ChipFile::FillUp(int64_t from, uint32_t size) {
   if (from >= static_cast<int64_t>(size)) return;
   std::vector<uint8_t> erased(size - static_cast<size_t>(from), kErased);
-  if (!WriteAt(descriptor_, erased.data(), erased.size(), static_cast<off_t>(from))) {
-    RefuseRun("--chip " + name_ + ": " + std::strerror(errno));
-  }
+  if (!WriteAt(descriptor_, erased.data(), erased.size(), static_cast<off_t>(from)))
+    IoError(errno, "--chip " + name_ + ": write");
 }
 
 void ChipFile::WriteCell(uint32_t address, uint8_t value) {

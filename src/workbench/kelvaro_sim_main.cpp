@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "front/program.h"
+#include "platform/break_signal.h"
+#include "platform/crash_signal.h"
 #include "platform/interrupts.h"
 #include "platform/port_io.h"
 #include "platform/linux/posix_terminal.h"
 #include "platform/program_end.h"
+#include "platform/stderr_note.h"
 #include "workbench/options.h"
 #include "workbench/workbench.h"
 
@@ -35,8 +38,13 @@ int RunOnWorkbench(const WorkbenchCommandLine& line) {
 
 int main(int argc, char** argv) {
   try {
+    // In before the workbench writes its files: a size limit or a closed
+    // pipe is then an error with its number, not a signal that kills.
+    InstallBreakHandlers();
+    InstallCrashHandlers();
     return RunOnWorkbench(ParseWorkbenchOptions(argc, argv, KELVARO_VERSION));
-  } catch (const ProgramEnd& end) {  // a refused option or file
+  } catch (const ProgramEnd& end) {  // a refused option, a file that cannot be made
+    if (end.kind == EndKind::RuntimeError) WriteNoteOf("kelvaro-sim", end.reason);
     return end.code;
   }
 }

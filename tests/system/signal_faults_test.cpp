@@ -335,16 +335,18 @@ TEST_F(SignalFaultTest, ABreakEndsAHexBurnReadingLinesThatAreNoRecords) {
 TEST_F(SignalFaultTest, ABreakHandlerThatCannotBeInstalledEndsTheRunAtItsStart) {
   SKIP_WITHOUT_STRACE();
   std::vector<std::string> read = Command({"1", "0", "L", out, "0", "16"});
-  // The call that installs the Ctrl-C handler; a sanitizer installs its own first.
+  // The call with which the run installs its Ctrl-C handler, the last one: a
+  // sanitizer installs its own first, and so does the workbench before it
+  // makes its files.
   std::string log = dir.File("sigaction.log");
   RunWithPipes(Logging("rt_sigaction", log, read), "\n");
   std::remove(out.c_str());
   std::vector<std::string> calls = LoggedCalls("rt_sigaction", log);
-  auto breakHandler = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+  auto breakHandler = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
     return call.starts_with("rt_sigaction(SIGINT,");
   });
-  ASSERT_NE(breakHandler, calls.end());
-  int when = static_cast<int>(breakHandler - calls.begin()) + 1;
+  ASSERT_NE(breakHandler, calls.rend());
+  int when = static_cast<int>(calls.rend() - breakHandler);
   ProgramRun run = RunWithPipes(WithFault({"rt_sigaction", EINVAL, when}, read), "\n");
   EXPECT_EQ(run.exitCode, EINVAL) << run.output << run.errors;
   EXPECT_EQ(run.errors, std::string("kelvaro: handler of signal 2: ") + std::strerror(EINVAL) + "\n");

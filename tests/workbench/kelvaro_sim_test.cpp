@@ -69,6 +69,42 @@ TEST(KelvaroSim, ATraceOrPinDumpThatCannotBeWrittenIsToldAndLeavesTheExitCodeAlo
   }
 }
 
+// Under the shell's file size limit (ulimit -f, in blocks of 512 bytes) the
+// workbench's own files fail like any file, with their number and one line,
+// never by the signal of the limit: a chip file cannot be made erased, a
+// trace or a pin dump is told as incomplete beside the run's own code.
+TEST(KelvaroSim, ItsOwnFilesAtTheSizeLimitEndWithTheErrorNotTheSignal) {
+  const std::string tooLarge = std::strerror(EFBIG);
+  const struct {
+    const char* option;
+    int blocks;
+    int code;
+    std::string line;  // {file} stands for the option's file
+  } cases[] = {
+      {"--chip", 1, EFBIG, "kelvaro-sim: --chip {file}: write: " + tooLarge + "\n"},
+      {"--trace", 1, 0, "kelvaro-sim: --trace {file}: the trace is incomplete\n"},
+      {"--vcd", 1, 0, "kelvaro-sim: --vcd {file}: the dump is incomplete\n"},
+      {"--help", 0, EFBIG, "kelvaro-sim: standard output: " + tooLarge + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    TempDir dir;
+    const std::string file = dir.File("own");
+    bool help = std::string(c.option) == "--help";  // its output is the file
+    Words command = {"/bin/sh", "-c",
+                     "ulimit -f " + std::to_string(c.blocks) + "; exec \"$@\"" + (help ? " >\"$0\"" : ""),
+                     file};
+    Words options = {c.option};
+    if (!help) options.insert(options.end(), {file, "1", "0", "L", dir.File("a.bin"), "0", "16"});
+    for (const std::string& word : Sim(options)) command.push_back(word);
+    ProgramRun run = RunWithPipes(command, "\n");
+    EXPECT_EQ(run.exitCode, c.code) << run.errors;
+    std::string line = c.line;
+    if (size_t at = line.find("{file}"); at != std::string::npos) line.replace(at, 6, file);
+    EXPECT_EQ(BesideTheVerdict(run.errors), line);
+  }
+}
+
 TEST(KelvaroSim, AHelpOrVersionThatCannotBeWrittenEndsWithTheErrorNumber) {
   for (std::string option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
