@@ -1,5 +1,5 @@
 # make deb: a Debian package of both programs, their manual pages, bash
-# completion and the boot-time loading of ppdev.
+# completion, the README, the licence and the boot-time loading of ppdev.
 set(KELVARO_RELEASE_DATE "Thu, 24 Dec 2026 12:00:00 +0000")
 # The .invalid address stands until the project has a mailbox of its own.
 set(KELVARO_MAINTAINER "kelvaro developers <kelvaro@kelvaro.invalid>" CACHE STRING "the package's Maintainer")
@@ -15,6 +15,7 @@ add_custom_command(
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
 add_custom_target(package-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+              ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${doc_dir} COMPONENT package)
 
 set(CPACK_GENERATOR DEB)
@@ -34,4 +35,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "srecord, sigrok-cli")
 include(CPack)

@@ -31,9 +31,13 @@ for file in usr/bin/kelvaro usr/bin/kelvaro-sim \
             usr/share/man/man1/kelvaro.1.gz usr/share/man/man1/kelvaro-sim.1.gz \
             usr/share/bash-completion/completions/kelvaro \
             usr/share/bash-completion/completions/kelvaro-sim \
-            usr/share/doc/kelvaro/copyright usr/share/doc/kelvaro/changelog.gz; do
+            usr/share/doc/kelvaro/copyright usr/share/doc/kelvaro/changelog.gz \
+            usr/share/doc/kelvaro/README.md; do
   [[ -s $root/$file ]] || fail "$file is not in the package"
 done
+copyright=$root/usr/share/doc/kelvaro/copyright
+[[ $(head -1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] &&
+  grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file is not the machine-readable GPL-2+ one"
 [[ $(grep -v '^#' "$root/usr/lib/modules-load.d/kelvaro.conf") == ppdev ]] ||
   fail "modules-load.d does not load ppdev"
 for program in kelvaro kelvaro-sim; do
