@@ -2,6 +2,7 @@
 
 #include "hardware/bus.h"
 #include "platform/delay.h"
+#include "platform/port_io.h"
 #include "platform/program_end.h"
 
 // Zeroed by the runtime's initialisation at start-up; the card has none of its own.
@@ -26,8 +27,8 @@ void SendAddress(uint16_t address) {
   BusWrite(PortC(), static_cast<uint8_t>(address >> 8));
 }
 
-uint8_t ReadBack(uint16_t address) {
-  BusWrite(ControlWord(), kAddressOutDataIn);
+// Port A shows the cell once the mode word 90h is in.
+uint8_t ReadAddressed(uint16_t address) {
   SendAddress(address);
   return BusRead(PortA());
 }
@@ -43,19 +44,24 @@ void SelectCard(uint8_t slot, uint8_t burnTime) {
 }
 
 uint8_t ReadCell(uint16_t address) {
-  uint8_t value = ReadBack(address);
+  BusWrite(ControlWord(), kAddressOutDataIn);
+  uint8_t value = ReadAddressed(address);
   BusWrite(ControlWord(), kAllInputs);
   return value;
 }
 
 // The programming time is the wait between the data byte and the mode word
-// that turns port A back to input.
+// that turns port A back to input; the pulse is told from the start of the
+// one's transfer to the end of the other's.
 bool BurnCell(uint16_t address, uint8_t value) {
   BusWrite(ControlWord(), kAllOutputs);
   SendAddress(address);
+  PulseBegins();
   BusWrite(PortA(), value);
   Delay(Card.BurnTime);
-  bool verified = ReadBack(address) == value;
+  BusWrite(ControlWord(), kAddressOutDataIn);
+  PulseEnded(address, Card.BurnTime);
+  bool verified = ReadAddressed(address) == value;
   BusWrite(ControlWord(), kAllInputs);
   return verified;
 }

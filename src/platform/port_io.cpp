@@ -79,3 +79,7 @@ void SetPortObserver(PortObserver newObserver) { observer = std::move(newObserve
 void ReleasePorts() {
   if (backend != nullptr) backend->Release();
 }
+
+void PulseBegins() { Backend().PulseBegins(); }
+
+void PulseEnded(uint16_t cell, uint8_t milliseconds) { Backend().PulseEnded(cell, milliseconds); }

@@ -57,6 +57,56 @@ TEST(DirectPortTest, EveryKindOfMissingPpdevDeviceFallsBackToDirectAccess) {
   }
 }
 
+// A port with an ECR (an extended base and ECP among its modes) is put in
+// the standard mode before the first access and given its mode back at the
+// end; stderr says once that the kernel's claim does not bind direct access.
+TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
+  constexpr uint16_t kEcr = kBase + 0x402;
+  struct Case {
+    const char* name;
+    const char* baseAddr;
+    const char* modes;
+    bool hasEcr;
+  };
+  const Case cases[] = {
+      {"ECP port", "632\t1656\n", "PCSPP,TRISTATE,COMPAT,EPP,ECP,DMA\n", true},
+      {"no ECP among the modes", "632\t1656\n", "PCSPP,TRISTATE,EPP\n", false},
+      {"no extended base", "632\t0\n", "PCSPP,TRISTATE,COMPAT,ECP\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKernel kernel({0, kBase, 0});
+    kernel.ppdevLoaded = false;
+    kernel.iopermError = 0;
+    kernel.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = c.baseAddr;
+    kernel.fileTexts["/proc/sys/dev/parport/parport1/modes"] = c.modes;
+    kernel.otherRegisters[kEcr] = 0x75;  // ECP mode, FIFO empty, its interrupts off
+    LinuxPrinterPorts ports(kernel);
+
+    ::testing::internal::CaptureStderr();
+    ports.Write(kBase + 2, 0x10);
+    ports.Write(kBase, 0xA5);
+    ports.Release();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> ecr = kernel.CallsWith("067Ah");
+    if (c.hasEcr) {
+      EXPECT_EQ(ecr, (std::vector<std::string>{"ioperm 067Ah 1 on", "inb 067Ah = 75h",
+                                               "outb 067Ah 15h", "outb 067Ah 75h",
+                                               "ioperm 067Ah 1 off"}));
+      EXPECT_EQ(kernel.CallsWith("outb").at(1), "outb 027Ah 10h");  // after the mode
+    } else {
+      EXPECT_TRUE(ecr.empty()) << ecr.front();
+    }
+    EXPECT_EQ(kernel.otherRegisters[kEcr], 0x75);
+    EXPECT_EQ(errors,
+              "kelvaro: printer port 2 is reached directly, without /dev/parport1: another driver "
+              "(lp, say) may use the port meanwhile; loading ppdev (modprobe ppdev) prevents "
+              "that\n");
+    EXPECT_TRUE(kernel.AllLetGo());
+  }
+}
+
 TEST(DirectPortTest, PpdevIsPreferredWhereBothCanBeHad) {
   FakeKernel kernel;
   kernel.iopermError = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/break_signal.h"
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/raw_io_capability.h"
 
@@ -102,6 +103,21 @@ TEST(LinuxKernelTest, RawIoLoweredIsOnlyPermittedAndRaisedIsEffectiveAgain) {
   };
   EXPECT_EXIT((std::fputs(lowerAndRaise(), stderr), std::exit(0)), ::testing::ExitedWithCode(0),
               "^lowered and raised$");
+}
+
+// The wait for another holder sleeps its time, and not at all once a break
+// came in, also one that came just before the sleep began.
+TEST(LinuxKernelTest, ASleepLastsItsTimeOrEndsAtOnceAfterABreak) {
+  KernelPorts& kernel = LinuxKernel();
+  InstallBreakHandlers();
+  uint64_t start = kernel.MonotonicNanoseconds();
+  kernel.Sleep(20000000);
+  EXPECT_GE(kernel.MonotonicNanoseconds() - start, 20000000u);
+  RaiseBreakForTest();
+  start = kernel.MonotonicNanoseconds();
+  kernel.Sleep(60000000000);  // a minute
+  EXPECT_LT(kernel.MonotonicNanoseconds() - start, 30000000000u);
+  ClearBreak();
 }
 
 TEST(LinuxKernelTest, TheMonotonicClockMovesOn) {

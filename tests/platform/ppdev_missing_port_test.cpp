@@ -25,7 +25,8 @@ TEST_F(MissingPortTest, APortWithoutAnIoAddressIsReachedThroughItsPpdevDeviceOnl
   EXPECT_EQ(ReadWholeFile(dir.File("out.bin")), std::string("\xFF\xFF\x3C\xFF", 4));
   EXPECT_EQ(kernel.CallsWith("parport1"),
             (std::vector<std::string>{"read /proc/sys/dev/parport/parport1/base-addr",
-                                      "stat /dev/parport1", "open /dev/parport1 = 3"}));
+                                      "stat /dev/parport1", "open /dev/parport1 = 3",
+                                      "read /proc/sys/dev/parport/parport1/devices/active"}));
   EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
   EXPECT_EQ(BesideTheVerdict(read.errors), "");
   EXPECT_TRUE(kernel.AllLetGo());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/program_end.h"
+#include "platform/linux/ppdev_port.h"
 #include "ppdev_program_fixture.h"
 #include "support/verdict_lines.h"
 
@@ -19,11 +20,12 @@ TEST_F(PpdevProgramTest, ABurnAndAReadOfTheBurntCellsGoThroughPpdevAndLetThePort
   ASSERT_EQ(burn.code, 0) << output << burn.errors;
   for (size_t i = 0; i < image.size(); ++i)
     EXPECT_EQ(eprom.Read(static_cast<uint16_t>(100 + i)), static_cast<uint8_t>(image[i])) << i;
-  EXPECT_EQ(FirstCalls(8), (std::vector<std::string>{
+  EXPECT_EQ(FirstCalls(9), (std::vector<std::string>{
                                "read /proc/sys/dev/parport/parport0/base-addr",
                                "read /proc/sys/dev/parport/parport1/base-addr",
                                "read /proc/sys/dev/parport/parport2/base-addr",
                                "open /dev/parport0 = 3",
+                               "read /proc/sys/dev/parport/parport0/devices/active",  // none
                                "ioctl 3 PPEXCL",
                                "ioctl 3 PPCLAIM",
                                "ioctl 3 PPDATADIR 00h",
@@ -99,6 +101,27 @@ TEST_F(PpdevProgramTest, APortFailingInTheMiddleOfAJobIsReportedOnce) {
                              std::string(std::strerror(EIO)) + "\n");
   // 40 good reads, the failed one, and the exit's, which failed again.
   EXPECT_EQ(kernel.CallsWith("PPRSTATUS").size(), 42u);
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+// Unplugged while its status still reads as the box gives it: the look for
+// the device, every quarter second, ends the run; the cells before stay.
+TEST_F(PpdevProgramTest, APortThatWentAwayIsNoticedByItsMissingDevice) {
+  int statusReads = 0;
+  kernel.status = [&] {
+    if (++statusReads == 40) {
+      kernel.ppdevLoaded = false;
+      kernel.now += kPresenceLookNanoseconds;
+    }
+    return connector.Read(PrinterPort::kStatusRegister);
+  };
+  Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
+  EXPECT_EQ(read.code, ENODEV) << output;
+  EXPECT_EQ(read.errors,
+            "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its "
+            "adapter unplugged, or its driver unloaded): No such device\n");
+  EXPECT_EQ(statusReads, 41);  // and the exit's, which ends nothing more
+  EXPECT_EQ(ReadWholeFile(dir.File("part.bin")), std::string(17, '\xFF'));
   EXPECT_TRUE(kernel.AllLetGo());
 }
 

@@ -45,6 +45,14 @@ int SleepUntilSignal() {
   }
 }
 
+// As mutex_lock: no signal ends the wait.
+void SleepThrough(uint64_t nanoseconds) {
+  for (uint64_t end = MonotonicNanoseconds() + nanoseconds; SleepUntil(end) == EINTR;) {
+  }
+}
+
+constexpr uint64_t kNanosecondsPerMillisecond = 1000000;
+
 std::unique_ptr<Workbench> BuildWorkbench(const std::vector<std::string>& options) {
   std::vector<const char*> argv = {"ppdev-emulation"};
   for (const std::string& option : options) argv.push_back(option.c_str());
@@ -84,21 +92,25 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
     Port& port = ports_[parport];
     switch (scenario_.kind) {
       case ScenarioKind::HeldExclusively:
-        port.devices = 1;
+        port.devices = 1;  // registered for itself, and not claimed just now
         port.exclusive = true;
-        port.otherHolds = true;
         break;
       case ScenarioKind::PrinterDriver:
         port.devices = 1;  // lp claims only while it prints
         break;
       case ScenarioKind::ClaimBlocks:
-      case ScenarioKind::ClaimInterrupted:
         port.devices = 1;
         port.otherHolds = true;
+        break;
+      case ScenarioKind::ClaimRace:
+      case ScenarioKind::ClaimWaits:
+        port.devices = 1;  // holds it from the first look on, or waits for it
         break;
       default:
         break;
     }
+    if (scenario_.kind == ScenarioKind::ClaimBlocks && scenario_.number != 0)
+      otherReleasesAt_ = startNanoseconds_ + scenario_.number * kNanosecondsPerMillisecond;
     // As parport_pc leaves a port it has found.
     WriteHardware(parport, kDataOffset, 0);
     WriteHardware(parport, kControlOffset, port.ctr);
@@ -107,7 +119,7 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
 
 bool EmulatedKernel::HasPort(int parport) const {
   return scenario_.kind != ScenarioKind::NoEntry && parport >= 0 &&
-         parport < static_cast<int>(ports_.size());
+         parport < static_cast<int>(ports_.size()) && !ports_[parport].removed;
 }
 
 std::optional<std::string> EmulatedKernel::BaseAddrText(int parport) {
@@ -122,6 +134,36 @@ std::optional<std::string> EmulatedKernel::BaseAddrText(int parport) {
   if (scenario_.kind == ScenarioKind::NoAddress && parport == 0) return "0\t0\n";
   unsigned base = Workbench::kPortBases[parport];
   return std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n";
+}
+
+std::optional<std::string> EmulatedKernel::ActiveText(int parport) {
+  std::string name = "devices/active parport" + std::to_string(parport);
+  if (!HasPort(parport)) {
+    log_.Line(name, ENOENT);
+    return std::nullopt;
+  }
+  Port& port = ports_[parport];
+  if (scenario_.kind == ScenarioKind::ClaimRace && !looked_) {
+    looked_ = true;  // it claims right after this look
+    port.otherHolds = true;
+    if (scenario_.number != 0)
+      otherReleasesAt_ = MonotonicNanoseconds() + scenario_.number * kNanosecondsPerMillisecond;
+    log_.Line(name + " none", 0);
+    return "none\n";
+  }
+  bool ours = false;
+  for (const auto& [descriptor, device] : devices_)
+    ours = ours || (device.parport == parport && device.claimed);
+  // A device of ppdev is named after its minor, the port's number in hex.
+  std::string holder = OtherHolds(port) || ours ? "ppdev" + std::to_string(parport) : "none";
+  log_.Line(name + " " + holder, 0);
+  return holder + "\n";
+}
+
+bool EmulatedKernel::OtherHolds(Port& port) {
+  if (port.otherHolds && otherReleasesAt_ && MonotonicNanoseconds() >= *otherReleasesAt_)
+    port.otherHolds = false;
+  return port.otherHolds;
 }
 
 int EmulatedKernel::DeviceNodeError(int parport) const {
@@ -201,10 +243,13 @@ int EmulatedKernel::PortRequest(Device& device, unsigned long request, void* arg
   uint8_t& byte = *static_cast<uint8_t*>(argument);
   int error = 0;
   if (!device.claimed) error = EINVAL;  // claim the port first
-  else if (++portAccesses_ >= scenario_.number && scenario_.kind == ScenarioKind::IoError)
+  else CountAccess();
+  if (error == 0 && portAccesses_ >= scenario_.number && scenario_.kind == ScenarioKind::IoError)
     error = EIO;
-  if (error == 0) {
-    Port& port = ports_[device.parport];
+  Port& port = ports_[device.parport];
+  if (error == 0 && port.removed) {
+    if (request != PPWDATA && request != PPWCONTROL) byte = 0;  // dead: reads give 0
+  } else if (error == 0) {
     switch (request) {
       case PPWDATA:
         port.data = byte;
@@ -230,6 +275,19 @@ int EmulatedKernel::PortRequest(Device& device, unsigned long request, void* arg
   return error;
 }
 
+void EmulatedKernel::CountAccess() {
+  ++portAccesses_;
+  if (portAccesses_ != scenario_.number) return;
+  if (scenario_.kind == ScenarioKind::Removed) {
+    for (Port& port : ports_) port.removed = true;
+    log_.Note("port removed");
+  }
+  if (scenario_.kind == ScenarioKind::ClaimWaits) {
+    log_.Note("PPCLAIM of another program waits");
+    SleepThrough(scenario_.milliseconds * kNanosecondsPerMillisecond);
+  }
+}
+
 int EmulatedKernel::Register(Device& device) {
   if (device.registered) return 0;
   Port& port = ports_[device.parport];
@@ -243,7 +301,7 @@ int EmulatedKernel::Register(Device& device) {
 
 int EmulatedKernel::Claim(Device& device) {
   Port& port = ports_[device.parport];
-  if (port.otherHolds) {
+  if (OtherHolds(port)) {
     log_.Note("PPCLAIM blocks");
     int error = WaitForTheOtherHolder();
     if (error != 0) return error;
@@ -259,14 +317,9 @@ int EmulatedKernel::Claim(Device& device) {
 int EmulatedKernel::WaitForTheOtherHolder() {
   switch (scenario_.kind) {
     case ScenarioKind::ClaimBlocks:
-      if (scenario_.number == 0) return SleepUntilSignal();
-      if (!otherReleasesAt_)
-        otherReleasesAt_ = MonotonicNanoseconds() + scenario_.number * 1000000u;
+    case ScenarioKind::ClaimRace:
+      if (!otherReleasesAt_) return SleepUntilSignal();
       return SleepUntil(*otherReleasesAt_);
-    case ScenarioKind::ClaimInterrupted:
-      if (interrupted_) return 0;  // it let go meanwhile
-      interrupted_ = true;
-      return EINTR;
     default:
       return SleepUntilSignal();  // it never lets go
   }
@@ -303,11 +356,13 @@ void EmulatedKernel::CatchUpClock() {
 }
 
 void EmulatedKernel::WriteHardware(int parport, int offset, uint8_t value) {
+  if (ports_[parport].removed) return;
   CatchUpClock();
   bench_->Write(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset), value);
 }
 
 uint8_t EmulatedKernel::ReadHardware(int parport, int offset) {
+  if (ports_[parport].removed) return 0;
   CatchUpClock();
   return bench_->Read(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset));
 }

@@ -24,6 +24,13 @@
 //   it turns the data lines to input; PPRCONTROL answers the soft copy's four
 //   lines; PPRSTATUS and PPRDATA read the registers; all of these want the
 //   port claimed (EINVAL).
+// - devices/active names the device that has the port claimed ("ppdev0"
+//   for a ppdev user of parport0, whoever it is), else "none".
+// - A claim that waits holds ppdev's one lock: another program's claim that
+//   waits (ClaimWaits) holds up the program's next request as long.
+// - A port that goes away (Removed) gets the kernel's dead operations: reads
+//   give 0, writes vanish, no request fails; its device node and its /proc
+//   entry are gone (on a real kernel devices/ may stay behind).
 // - ioperm is refused (EPERM), as for a user without CAP_SYS_RAWIO: a port
 //   instruction cannot be caught, so direct access is never granted.
 class EmulatedKernel {
@@ -39,6 +46,8 @@ class EmulatedKernel {
   int Ioctl(int device, unsigned long request, void* argument);
   // /proc/sys/dev/parport/parport<n>/base-addr, or nothing when it is missing.
   std::optional<std::string> BaseAddrText(int parport);
+  // /proc/sys/dev/parport/parport<n>/devices/active, or nothing when it is missing.
+  std::optional<std::string> ActiveText(int parport);
   // 0 when the node /dev/parport<n> exists, else ENOENT.
   int DeviceNodeError(int parport) const;
   // 0 when /proc/sys/dev/parport (no parport) or its parport<n> exists.
@@ -55,6 +64,7 @@ class EmulatedKernel {
     int devices = 0;           // registered devices, other programs' included
     bool exclusive = false;    // one of them registered exclusively
     bool otherHolds = false;   // another program has it claimed
+    bool removed = false;      // gone, with the kernel's dead operations
   };
   struct Device {              // ppdev's state of one open
     int parport;
@@ -67,6 +77,8 @@ class EmulatedKernel {
   int Register(Device& device);
   int Claim(Device& device);
   int WaitForTheOtherHolder();
+  bool OtherHolds(Port& port);
+  void CountAccess();
   void Release(Device& device);
   int PortRequest(Device& device, unsigned long request, void* argument);
   void FrobControl(int parport, uint8_t mask, uint8_t value);
@@ -81,6 +93,6 @@ class EmulatedKernel {
   std::array<Port, 3> ports_;
   std::map<int, Device> devices_;
   unsigned long portAccesses_ = 0;
-  std::optional<uint64_t> otherReleasesAt_;  // nanoseconds; for ClaimBlocks
-  bool interrupted_ = false;                  // for ClaimInterrupted
+  std::optional<uint64_t> otherReleasesAt_;  // nanoseconds; for ClaimBlocks, ClaimRace
+  bool looked_ = false;                       // at devices/active; for ClaimRace
 };

@@ -90,11 +90,13 @@ int Failed(int error) {
 
 // A table file as the kernel makes it: a fresh file with the text.
 int OpenTableFile(const std::string& path) {
-  std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/base-addr");
   std::optional<std::string> text;
-  if (parport) text = Kernel().BaseAddrText(*parport);
-  if (!text) return Failed(ENOENT);  // the emulated table has base-addr files only
-  int descriptor = memfd_create("base-addr", MFD_CLOEXEC);
+  if (std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/base-addr"))
+    text = Kernel().BaseAddrText(*parport);
+  if (std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/devices/active"))
+    text = Kernel().ActiveText(*parport);
+  if (!text) return Failed(ENOENT);  // the emulated table has these files only
+  int descriptor = memfd_create("parport-table", MFD_CLOEXEC);
   if (descriptor < 0) return -1;
   if (write(descriptor, text->data(), text->size()) != static_cast<ssize_t>(text->size()) ||
       lseek(descriptor, 0, SEEK_SET) != 0) {

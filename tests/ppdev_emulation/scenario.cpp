@@ -26,12 +26,30 @@ const std::pair<const char*, ScenarioKind> kNames[] = {
     {"held-exclusively", ScenarioKind::HeldExclusively},
     {"printer-driver", ScenarioKind::PrinterDriver},
     {"claim-blocks", ScenarioKind::ClaimBlocks},
-    {"claim-interrupted", ScenarioKind::ClaimInterrupted},
+    {"claim-race", ScenarioKind::ClaimRace},
+    {"claim-waits", ScenarioKind::ClaimWaits},
     {"io-error", ScenarioKind::IoError},
+    {"removed", ScenarioKind::Removed},
 };
 
-bool TakesNumber(ScenarioKind kind) {
-  return kind == ScenarioKind::ClaimBlocks || kind == ScenarioKind::IoError;
+// How many numbers follow the name, each behind a colon.
+size_t NumbersTaken(ScenarioKind kind) {
+  switch (kind) {
+    case ScenarioKind::ClaimBlocks:
+    case ScenarioKind::ClaimRace:
+    case ScenarioKind::IoError:
+    case ScenarioKind::Removed:
+      return 1;
+    case ScenarioKind::ClaimWaits:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+bool CountsAccesses(ScenarioKind kind) {
+  return kind == ScenarioKind::IoError || kind == ScenarioKind::Removed ||
+         kind == ScenarioKind::ClaimWaits;
 }
 
 unsigned long Number(const std::string& text, const std::string& scenario) {
@@ -56,11 +74,18 @@ Scenario ScenarioFromEnvironment() {
       }
     }
     if (!known) Refuse("unknown scenario " + text);
-    bool hasNumber = name.size() < text.size();
-    if (hasNumber != TakesNumber(scenario.kind)) Refuse("scenario " + text + ": wrong number");
-    if (hasNumber) scenario.number = Number(text.substr(name.size() + 1), text);
-    if (scenario.kind == ScenarioKind::IoError && scenario.number == 0)
-      Refuse("io-error counts accesses from 1");
+    std::vector<unsigned long> numbers;
+    for (size_t at = name.size(); at < text.size();) {
+      size_t end = text.find(':', at + 1);
+      if (end == std::string::npos) end = text.size();
+      numbers.push_back(Number(text.substr(at + 1, end - at - 1), text));
+      at = end;
+    }
+    if (numbers.size() != NumbersTaken(scenario.kind)) Refuse("scenario " + text + ": wrong number");
+    if (!numbers.empty()) scenario.number = numbers[0];
+    if (numbers.size() > 1) scenario.milliseconds = numbers[1];
+    if (CountsAccesses(scenario.kind) && scenario.number == 0)
+      Refuse("scenario " + name + " counts accesses from 1");
   }
   std::istringstream words(Variable("KELVARO_PPDEV_WORKBENCH"));
   for (std::string word; words >> word;) scenario.workbenchOptions.push_back(word);

@@ -16,18 +16,24 @@ enum class ScenarioKind {
   NoPermission,      // /dev/parportN belongs to a group the user is not in
   NoEntry,           // parport_pc not loaded: no /proc/sys/dev/parport entries
   NoAddress,         // parport0 has no I/O address (base-addr 0), ppdev reaches it
-  HeldExclusively,   // another program registered the port exclusively
+  HeldExclusively,   // another program registered the port exclusively, idle just now
   PrinterDriver,     // lp registered beside, idle
   ClaimBlocks,       // another program holds the claim for a while ("claim-blocks:MS")
-  ClaimInterrupted,  // as ClaimBlocks, and a signal ends the first wait
+  ClaimRace,         // as ClaimBlocks, from just after the first look at devices/active
+                     // ("claim-race:MS")
+  ClaimWaits,        // lp beside, and another program's claim waits from the Nth access
+                     // on for MS ms ("claim-waits:N:MS")
   IoError,           // the port fails from its Nth access on ("io-error:N")
+  Removed,           // the port goes away at its Nth access ("removed:N")
 };
 
 struct Scenario {
   ScenarioKind kind = ScenarioKind::Ready;
-  // ClaimBlocks: how long the other program keeps the port, 0 for ever.
-  // IoError: the number of the first port access that fails, from 1.
+  // ClaimBlocks, ClaimRace: how long the other program keeps the port, 0 for
+  // ever. ClaimWaits, IoError, Removed: the number of the port access, from 1.
   unsigned long number = 0;
+  // ClaimWaits: how long the other program's claim waits.
+  unsigned long milliseconds = 0;
   std::vector<std::string> workbenchOptions;
   std::string logFile;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/break_signal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -181,11 +183,35 @@ int FakeKernel::WaitForThePort() {
     calls.push_back("wake-up");
     return EINTR;
   }
-  now = signalAt;
+  SignalBefore(signalAt + 1);
+  return EINTR;
+}
+
+// The first signal due before the moment comes: the clock moves to it and
+// its action runs.
+bool FakeKernel::SignalBefore(uint64_t moment) {
+  auto signal = signalsAt.lower_bound(now);
+  if (signal == signalsAt.end() || signal->first >= moment) return false;
+  now = signal->first;
   std::function<void()> action = signal->second;
   signalsAt.erase(signal);
   if (action) action();
-  return EINTR;
+  return true;
+}
+
+// A break that came in wakes a sleep at once.
+void FakeKernel::Sleep(uint64_t nanoseconds) {
+  if (claimWaits) claimWaits();
+  if (BreakPending()) return;
+  uint64_t end = now + nanoseconds;
+  if (!SignalBefore(end)) now = end;
+}
+
+std::string FakeKernel::ActiveDevice(int parport) const {
+  if (now < portHeldUntil && now >= holderShownFrom) return holder;
+  for (const auto& [descriptor, device] : descriptors_)
+    if (device.parport == parport && device.claimed) return "ppdev" + std::to_string(parport);
+  return "none";
 }
 
 bool FakeKernel::Listed(int parport) const {
@@ -202,10 +228,14 @@ FileText FakeKernel::ReadFile(const std::string& path) {
     return {"", error->second};
   }
   calls.push_back("read " + path);
-  int parport = NumberAfter(path, kProcPrefix, "/base-addr");
-  if (!parportLoaded || missingFiles.count(path) || !Listed(parport)) return {"", ENOENT};
   auto text = fileTexts.find(path);
-  if (text != fileTexts.end()) return {text->second, 0};
+  if (int active = NumberAfter(path, kProcPrefix, "/devices/active"); active >= 0) {
+    if (!parportLoaded || missingFiles.count(path) || !Listed(active)) return {"", ENOENT};
+    return {ActiveDevice(active) + "\n", 0};
+  }
+  int parport = NumberAfter(path, kProcPrefix, "/base-addr");
+  if (text != fileTexts.end() && parportLoaded && !missingFiles.count(path)) return {text->second, 0};
+  if (!parportLoaded || missingFiles.count(path) || !Listed(parport)) return {"", ENOENT};
   // The kernel shows the base and the extended base ("888\t1912\n").
   unsigned base = parports_[parport];
   return {std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n", 0};
@@ -244,7 +274,8 @@ bool FakeKernel::Granted(uint16_t address) const { return granted_.count(address
 
 uint8_t FakeKernel::Inb(uint16_t address) {
   if (!Granted(address)) ADD_FAILURE() << "inb " << Hex(address, 4) << " without ioperm";
-  uint8_t value = 0xFF;
+  auto other = otherRegisters.find(address);
+  uint8_t value = other != otherRegisters.end() ? other->second : 0xFF;
   for (uint16_t base : parports_) {
     if (base == 0) continue;
     if (address == base) value = dataLines;
@@ -258,6 +289,7 @@ uint8_t FakeKernel::Inb(uint16_t address) {
 void FakeKernel::Outb(uint16_t address, uint8_t value) {
   if (!Granted(address)) ADD_FAILURE() << "outb " << Hex(address, 4) << " without ioperm";
   calls.push_back("outb " + Hex(address, 4) + " " + Hex(value, 2));
+  if (otherRegisters.count(address)) otherRegisters[address] = value;
   for (uint16_t base : parports_) {
     if (base == 0 || address < base || address - base > 2) continue;
     if (address == base) dataLines = value;

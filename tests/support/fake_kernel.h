@@ -29,12 +29,16 @@ class FakeKernel : public KernelPorts {
   bool otherDriverOnPort = false;  // lp registered: exclusive access refused
   // Another program holds the port until then (on the fake clock): a shared
   // claim waits for it, unless a signal comes first; an exclusive one is
-  // refused, as the holder is registered.
+  // refused, as the holder is registered. devices/active names it (holder)
+  // from holderShownFrom on: before, it came in between a look and a claim.
   uint64_t portHeldUntil = 0;
-  // Signals that come while a claim waits, at these times: each interrupts
-  // the claim (EINTR) after its action ran (a break handler noting it, say).
+  std::string holder = "lp";
+  uint64_t holderShownFrom = 0;
+  // Signals that come while a claim or a sleep waits, at these times: each
+  // interrupts the claim (EINTR) or ends the sleep after its action ran (a
+  // break handler noting it, say).
   std::map<uint64_t, std::function<void()>> signalsAt;
-  // Runs when a claim starts to wait.
+  // Runs when a claim starts to wait, in the kernel or in a sleep.
   std::function<void()> claimWaits;
   std::map<std::string, int> openErrors;    // path -> error number
   std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
@@ -46,6 +50,9 @@ class FakeKernel : public KernelPorts {
   CapabilitySets capabilities;              // an ordinary user's: none
   int capsetError = 0;
   int capsetsBeforeError = 0;  // capsets that still succeed before capsetError
+  // I/O registers beside the ports' three (an ECR, say): address -> value,
+  // read and written by direct access.
+  std::map<uint16_t, uint8_t> otherRegisters;
   // What the status lines show; no box: every pin high.
   std::function<uint8_t()> status = [] { return uint8_t{0x7F}; };
   uint64_t clockStep = 100;  // nanoseconds per clock query
@@ -80,6 +87,7 @@ class FakeKernel : public KernelPorts {
   void Outb(uint16_t address, uint8_t value) override;
   uint64_t MonotonicNanoseconds() override;
   void InterruptEvery(uint64_t nanoseconds) override;
+  void Sleep(uint64_t nanoseconds) override;
   int GetCapabilities(CapabilitySets& sets) override;
   int SetCapabilities(const CapabilitySets& sets) override;
 
@@ -92,6 +100,8 @@ class FakeKernel : public KernelPorts {
   int Answer(const std::string& call, int error);
   int Serve(Device& device, PpdevRequest request, uint8_t& byte);
   int WaitForThePort();
+  bool SignalBefore(uint64_t moment);
+  std::string ActiveDevice(int parport) const;
   bool Listed(int parport) const;
   bool Granted(uint16_t address) const;
   void Reach(PortRegister reg, uint8_t value);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -63,6 +64,24 @@ bool InOrder(const std::vector<std::string>& log, const std::vector<std::string>
   for (const std::string& line : log)
     if (next < lines.size() && line == lines[next]) ++next;
   return next == lines.size();
+}
+
+// stderr without the line that names stretched programming pulses: it tells
+// of the real time a run took, which a loaded machine stretches.
+std::string WithoutPulseVerdict(const std::string& errors) {
+  std::string kept;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);)
+    if (!std::regex_search(line, std::regex("^kelvaro: [0-9]+ programming pulses? lasted ")))
+      kept += line + "\n";
+  return kept;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -133,7 +152,7 @@ TEST_P(SameAsSimTest, GivesTheSameFileChipScreenAndPortAccesses) {
   ASSERT_EQ(onSim.exitCode, 0) << onSim.output << onSim.errors;
   EXPECT_EQ(onReal.exitCode, 0) << onReal.errors;
   EXPECT_EQ(onReal.output, onSim.output);
-  EXPECT_EQ(onReal.errors, onSim.errors);
+  EXPECT_EQ(WithoutPulseVerdict(onReal.errors), onSim.errors);
   std::string file = job.burnFile.empty() ? job.arguments[3] : "chip.bin";
   EXPECT_EQ(ReadWholeFile(real + "/" + file), ReadWholeFile(sim + "/" + file)) << file;
   if (!job.burnFile.empty()) {
@@ -201,6 +220,16 @@ TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
 const std::vector<std::string> kSharedAfterRefusal = {"open /dev/parport0 ok", "PPEXCL ok",
                                                       "PPCLAIM ENXIO", "close ok",
                                                       "open /dev/parport0 ok", "PPCLAIM ok"};
+const std::string kWaitNote =
+    "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go (Ctrl-C ends "
+    "the wait)";
+const std::string kSharedNote =
+    "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
+    "the port meanwhile can stall the job; unloading lp (modprobe -r lp) gives the port to "
+    "kelvaro alone";
+const std::string kGoneNote =
+    "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its adapter "
+    "unplugged, or its driver unloaded): No such device";
 
 void PrintTo(const PortCase& row, std::ostream* out) { *out << row.name; }
 
@@ -227,33 +256,98 @@ INSTANTIATE_TEST_SUITE_P(
                  "that program): No such device or address",
                  {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
                   "PPCLAIM ENXIO", "close ok"}},
-        PortCase{"PrinterDriverBeside", "printer-driver", 0, "", "", kSharedAfterRefusal},
-        // The program's own wake-up after a second interrupts the wait once.
-        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "",
-                 "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go "
-                 "(Ctrl-C ends the wait)",
-                 {"PPEXCL ok", "PPCLAIM ENXIO", "close ok", "open /dev/parport0 ok",
-                  "PPCLAIM blocks", "PPCLAIM EINTR", "PPCLAIM blocks", "PPCLAIM ok"}},
-        PortCase{"ClaimInterruptedOnce", "claim-interrupted", 0, "", "",
-                 {"PPCLAIM blocks", "PPCLAIM EINTR", "PPCLAIM ok"}},
+        PortCase{"PrinterDriverBeside", "printer-driver", 0, "", kSharedNote, kSharedAfterRefusal},
+        // The wait is outside the kernel: the claim comes once the holder has let go.
+        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "", kWaitNote + "\n" + kSharedNote,
+                 {"open /dev/parport0 ok", "devices/active parport0 ppdev0 ok",
+                  "devices/active parport0 none ok", "PPEXCL ok", "PPCLAIM ENXIO", "close ok",
+                  "open /dev/parport0 ok", "PPCLAIM ok"}},
+        // A holder that came in between the look and the claim: the claim is
+        // woken soon, and the wait goes on outside.
+        PortCase{"ClaimRace", "claim-race:300", 0, "", kSharedNote,
+                 {"devices/active parport0 none ok", "PPEXCL ok", "PPCLAIM ENXIO", "close ok",
+                  "open /dev/parport0 ok", "PPCLAIM blocks", "PPCLAIM EINTR", "close ok",
+                  "open /dev/parport0 ok", "devices/active parport0 ppdev0 ok",
+                  "devices/active parport0 none ok", "PPCLAIM ok"}},
         PortCase{"IoErrorInTheJob", "io-error:900", 5, "Runtime error 005 at",
                  "kelvaro: cannot write the printer port /dev/parport0: Input/output error",
-                 {"PPCLAIM ok", "PPWCONTROL 00 EIO", "PPRELEASE ok", "close ok"}}),
+                 {"PPCLAIM ok", "PPWCONTROL 00 EIO", "PPRELEASE ok", "close ok"}},
+        // Dead operations: nothing fails, the status reads 0, and the port is gone.
+        PortCase{"PortRemovedInTheJob", "removed:900", ENODEV, "Runtime error 019 at", kGoneNote,
+                 {"PPCLAIM ok", "port removed", "PPRSTATUS 00 ok", "PPRELEASE ok", "close ok"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(EmulatedPpdevTest, AnIoErrorInTheJobKeepsTheCellsReadBeforeIt) {
-  WriteWholeFile(chip, Pattern(65536));
-  ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port("io-error:900"), {"1", "0", "L", out, "0", "64"}),
+TEST_F(EmulatedPpdevTest, AFailingOrRemovedPortInTheJobKeepsTheCellsReadBeforeIt) {
+  struct Case {
+    const char* scenario;
+    int code;
+  };
+  for (const Case& c : {Case{"io-error:900", EIO}, Case{"removed:900", ENODEV}}) {
+    SCOPED_TRACE(c.scenario);
+    WriteWholeFile(chip, Pattern(65536));
+    std::remove(out.c_str());
+    ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port(c.scenario), {"1", "0", "L", out, "0", "64"}),
+                                  "\n");
+    ASSERT_EQ(run.exitCode, c.code);
+    ScreenModel screen = Seen(run);
+    std::string progress = screen.Row(RowWith(screen, "Lese"));
+    ASSERT_TRUE(progress.starts_with("Lese Speicherzelle ")) << progress;
+    EXPECT_EQ(progress.find("fertig"), std::string::npos);
+    // Every cell shown as read is in the file, none read from the dead port.
+    std::string cells = ReadWholeFile(out);
+    EXPECT_GT(cells.size(), 0u);
+    EXPECT_EQ(cells, Pattern(65536).substr(0, cells.size()));
+  }
+}
+
+// A burn on a port that went away would verify nothing: the run ends at the
+// first read after it, and no failed verify is asked about.
+TEST_F(EmulatedPpdevTest, ABurnOnARemovedPortEndsAtOnce) {
+  std::string image = dir.File("image.bin");
+  WriteWholeFile(image, Pattern(40, 5));
+  ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port("removed:900"), {"1", "0", "B", image, "0", "1"}),
                                 "\n");
-  ASSERT_EQ(run.exitCode, 5);
-  ScreenModel screen = Seen(run);
-  std::string progress = screen.Row(RowWith(screen, "Lese"));
-  ASSERT_TRUE(progress.starts_with("Lese Speicherzelle ")) << progress;
-  EXPECT_EQ(progress.find("fertig"), std::string::npos);
-  // Every cell shown as read is in the file.
-  std::string cells = ReadWholeFile(out);
-  EXPECT_GT(cells.size(), 0u);
-  EXPECT_EQ(cells, Pattern(65536).substr(0, cells.size()));
+  EXPECT_EQ(run.exitCode, ENODEV);
+  EXPECT_EQ(run.output.find("(W)iederholen"), std::string::npos);
+  EXPECT_EQ(BesideTheVerdict(WithoutPulseVerdict(run.errors)), kGoneNote + "\n");
+  EXPECT_EQ(DeviceLeftBehind(LogLines(log)), "");
+}
+
+// lp beside, and a second program whose claim waits during a burn: ppdev's
+// one lock holds kelvaro's next request as long, in the middle of a pulse.
+// The pulse is named at the end, and the job still completes.
+TEST_F(EmulatedPpdevTest, APulseThatAWaitingProgramStretchedIsNamedAtTheEnd) {
+  std::string image = dir.File("image.bin");
+  WriteWholeFile(image, std::string(4, '\0'));
+  std::vector<std::string> burn = {"1", "0", "B", image, "0", "20"};
+  // Where the third cell's pulse ends: the mode word 90h's transfer, whose
+  // register number goes out first (the first 90h is the start's read).
+  ASSERT_EQ(RunWithPipes(RealOnEmulatedPort(Port("printer-driver"), burn), "\n").exitCode, 0);
+  std::vector<std::string> requests = RegisterRequests(LogLines(log));
+  size_t modeWords = 0, access = 0;
+  for (size_t at = 0; at < requests.size() && access == 0; ++at)
+    if (requests[at] == "PPWDATA 90" && ++modeWords == 4) access = at;  // 1-based: the one before
+  ASSERT_GT(access, 0u);
+  std::remove(log.c_str());
+  WriteWholeFile(chip, Erased(65536));
+
+  std::string scenario = "claim-waits:" + std::to_string(access) + ":400";
+  ProgramRun run = RunWithPipes(RealOnEmulatedPort(Port(scenario), burn), "\n");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.output.find(", fertig."), std::string::npos);
+  EXPECT_TRUE(InOrder(LogLines(log), {"PPCLAIM of another program waits", "PPWDATA 90 ok"}));
+  std::vector<std::string> lines = Lines(BesideTheVerdict(run.errors));
+  ASSERT_EQ(lines.size(), 2u) << run.errors;
+  EXPECT_EQ(lines[0], kSharedNote);
+  std::smatch named;
+  ASSERT_TRUE(std::regex_search(lines[1], named, std::regex(" cell 2 ([0-9]+) ms of 20[,;]")))
+      << lines[1];
+  EXPECT_GE(std::stoi(named[1]), 400);
+  EXPECT_TRUE(lines[1].starts_with("kelvaro: ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(
+      "; likely cause: a program that waited for the shared port /dev/parport0 (ppdev holds "
+      "every request meanwhile); unload lp (modprobe -r lp) for a burn"))
+      << lines[1];
 }
 
 // Each end of a run on a terminal: the claim is released, the device closed,
@@ -340,14 +434,16 @@ TEST_F(EmulatedPpdevTest, ABreakEndsAClaimThatWaits) {
     std::remove(log.c_str());
     // The screen shows nothing yet: the console writes it out at the first prompt.
     OperatorStep awaitClaim{"", signal == 0 ? "\x03" : "", signal,
-                            [&] { AwaitInFile(log, "PPCLAIM blocks"); }};
+                            [&] { AwaitInFile(log, "devices/active parport0 ppdev0"); }};
     TerminalRun run = RunInPty(RealOnEmulatedPort(Port("claim-blocks:0"), {"1", "0", "L", out, "0", "16"}),
                                {awaitClaim});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(ModeDifferences(run.before, run.after), "");
     std::vector<std::string> requests = LogLines(log);
-    EXPECT_TRUE(InOrder(requests, {"PPCLAIM blocks", "PPCLAIM EINTR", "close ok"})) << Joined(requests);
+    EXPECT_TRUE(InOrder(requests, {"devices/active parport0 ppdev0 ok", "close ok"}))
+        << Joined(requests);
+    EXPECT_EQ(Count(Joined(requests), "PPCLAIM"), 0u);  // the wait never entered the kernel
     EXPECT_EQ(DeviceLeftBehind(requests), "");
   }
 }

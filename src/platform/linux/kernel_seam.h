@@ -58,6 +58,9 @@ class KernelPorts {
   // A blocking call still waiting returns EINTR every so long from now on;
   // 0 cancels.
   virtual void InterruptEvery(uint64_t nanoseconds) = 0;
+  // Sleeps so long, or less when a signal comes; at once when a break came
+  // in and is not yet acted on.
+  virtual void Sleep(uint64_t nanoseconds) = 0;
   // capget and capset for the process itself.
   virtual int GetCapabilities(CapabilitySets& sets) = 0;
   virtual int SetCapabilities(const CapabilitySets& sets) = 0;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/capability.h>
 #include <linux/ppdev.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 
+#include "platform/break_signal.h"
 #include "platform/linux/kernel_seam.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -141,6 +143,15 @@ class RunningKernel : public KernelPorts {
     every.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
     every.it_interval = every.it_value;
     timer_settime(*timer, 0, &every, nullptr);
+  }
+
+  // The break pipe is readable from the signal on, so that a break that came
+  // just before the sleep began ends it too.
+  void Sleep(uint64_t nanoseconds) override {
+    pollfd breaks = {BreakWakeDescriptor(), POLLIN, 0};
+    timespec wait = {static_cast<time_t>(nanoseconds / 1000000000u),
+                     static_cast<long>(nanoseconds % 1000000000u)};
+    ppoll(&breaks, 1, &wait, nullptr);
   }
 
   int GetCapabilities(CapabilitySets& sets) override {

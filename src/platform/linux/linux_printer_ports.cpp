@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/stderr_note.h"
 #include "platform/linux/raw_io_capability.h"
 
 namespace {
@@ -15,6 +16,16 @@ namespace {
 uint16_t StandInBase(int parport) { return static_cast<uint16_t>(0x00F0 + 4 * parport); }
 
 bool WithoutAddress(const ParportEntry& entry) { return entry.base == 0; }
+
+// The extended control register stands two above the extended base.
+constexpr uint16_t kEcrOffset = 2;
+
+bool HasMode(const std::string& modes, const std::string& mode) {
+  size_t at = modes.find(mode);
+  return at != std::string::npos && (at == 0 || modes[at - 1] == ',') &&
+         (at + mode.size() == modes.size() || modes[at + mode.size()] == ',' ||
+          modes[at + mode.size()] == '\n');
+}
 
 }  // namespace
 
@@ -80,22 +91,39 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::ThroughPpdev(int parport, int des
   return PpdevPort(kernel_, parport, descriptor);
 }
 
-// CAP_SYS_RAWIO is effective for the ioperm call alone and given up right
-// after it, granted or not: the port's three registers are all the run needs.
-// A raise that fails leaves ioperm to refuse.
+// CAP_SYS_RAWIO is effective for the ioperm calls alone and given up right
+// after them, granted or not: the port's registers (three, and its ECR where
+// it has one) are all the run needs. A raise that fails leaves ioperm to
+// refuse. The kernel's claim does not bind the processor's port
+// instructions: stderr says so.
 std::optional<DirectPort> LinuxPrinterPorts::GrantDirect(int parport) {
+  std::optional<uint16_t> ecr = EcrOf(parport);
   RaiseRawIo(kernel_);
-  std::optional<DirectPort> direct = DirectPort::Grant(kernel_, Table()[parport]);
+  std::optional<DirectPort> direct = DirectPort::Grant(kernel_, Table()[parport], ecr);
   if (int error = GiveUpRawIo(kernel_)) {
     if (direct) direct->Release();
     IoError(error, "cannot give up CAP_SYS_RAWIO after direct access to printer port " +
                        std::to_string(parport + 1));
   }
+  if (direct)
+    WriteNote("printer port " + std::to_string(parport + 1) + " is reached directly, without " +
+              PpdevPath(parport) + ": another driver (lp, say) may use the port meanwhile; "
+              "loading ppdev (modprobe ppdev) prevents that");
   return direct;
 }
 
 void LinuxPrinterPorts::Start() {
   if (int error = LowerRawIo(kernel_)) IoError(error, "cannot lower CAP_SYS_RAWIO at the start");
+}
+
+// A port with extended registers (ECP in its modes) has an ECR, whose mode
+// another driver may have left in EPP, ECP or FIFO.
+std::optional<uint16_t> LinuxPrinterPorts::EcrOf(int parport) {
+  std::optional<uint16_t> extended = entries_[parport].extendedBase;
+  if (!extended || *extended == 0) return std::nullopt;
+  FileText modes = kernel_.ReadFile(ParportModesFile(parport));
+  if (modes.error != 0 || !HasMode(modes.text, "ECP")) return std::nullopt;
+  return static_cast<uint16_t>(*extended + kEcrOffset);
 }
 
 uint8_t LinuxPrinterPorts::Read(uint16_t address) {
@@ -113,7 +141,31 @@ void LinuxPrinterPorts::Write(uint16_t address, uint8_t value) {
   if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(place.reg, value);
 }
 
+void LinuxPrinterPorts::PulseBegins() { pulses_.Begins(kernel_.MonotonicNanoseconds()); }
+
+void LinuxPrinterPorts::PulseEnded(uint16_t cell, uint8_t milliseconds) {
+  pulses_.Ended(kernel_.MonotonicNanoseconds(), cell, milliseconds);
+}
+
+std::string LinuxPrinterPorts::PulseCause() const {
+  for (int parport = 0; parport < kPrinterPorts; ++parport) {
+    const PpdevPort* ppdev = std::get_if<PpdevPort>(&ports_[parport]);
+    if (ppdev == nullptr) continue;
+    if (ppdev->Shared())
+      return "a program that waited for the shared port " + PpdevPath(parport) +
+             " (ppdev holds every request meanwhile); unload lp (modprobe -r lp) for a burn";
+    if (WithoutAddress(entries_[parport]))
+      return "every access to " + PpdevPath(parport) + " is a request to its adapter";
+  }
+  return "the machine did not run kelvaro in time (a heavy load, or the process stopped)";
+}
+
+// The stretched pulses are told at every end, after the console's last
+// output.
 void LinuxPrinterPorts::Release() {
+  std::string verdict = pulses_.Verdict(PulseCause());
+  if (!verdict.empty()) HoldNote(verdict);
+  pulses_ = PulseWatch{};
   for (OpenPort& port : ports_) {
     if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Release();
     if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Release();

@@ -8,6 +8,7 @@
 #include "platform/linux/direct_port.h"
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/parport_table.h"
+#include "platform/linux/pulse_watch.h"
 #include "platform/port_io.h"
 #include "platform/linux/ppdev_port.h"
 
@@ -17,7 +18,8 @@
 // kernel drives without an I/O address (a USB adapter, base-addr 0) is
 // reached through its ppdev device only, under a stand-in address.
 // CAP_SYS_RAWIO is effective only for the ioperm call and given up once a
-// port is had.
+// port is had. The card's programming pulses are timed, and those that
+// lasted too long named at the end of the run.
 class LinuxPrinterPorts : public PrinterPortBackend {
  public:
   explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
@@ -28,6 +30,8 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   void Write(uint16_t address, uint8_t value) override;
   void Release() override;
   void Start() override;
+  void PulseBegins() override;
+  void PulseEnded(uint16_t cell, uint8_t milliseconds) override;
 
  private:
   // A port whose opening failed: that failure ends the run, and the exit
@@ -39,6 +43,8 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   OpenPort OpenPortOf(int parport);
   OpenPort ThroughPpdev(int parport, int descriptor);
   std::optional<DirectPort> GrantDirect(int parport);
+  std::optional<uint16_t> EcrOf(int parport);
+  std::string PulseCause() const;
   void ReadTable();
 
   KernelPorts& kernel_;
@@ -46,4 +52,5 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;
+  PulseWatch pulses_;
 };

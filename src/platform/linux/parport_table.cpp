@@ -11,10 +11,9 @@ namespace {
 constexpr const char* kParportDirectory = "/proc/sys/dev/parport";
 constexpr const char* kLoadDriver = "; sudo modprobe parport_pc loads the driver";
 
-// The entry holds "base<TAB>base-hi"; only the base counts. A number past
-// FFFFh is kept as the first value past it.
-std::optional<uint32_t> FirstNumber(const std::string& text) {
-  size_t at = 0;
+// A number of the entry "base<TAB>base-hi" from at on, at left after it. A
+// number past FFFFh is kept as the first value past it.
+std::optional<uint32_t> NumberAt(const std::string& text, size_t& at) {
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
   uint32_t value = 0;
   size_t digits = 0;
@@ -42,13 +41,24 @@ std::string Missing(const std::string& path, int error, const std::string& meani
 
 std::string ParportBaseFile(int parport) { return ParportDirectory(parport) + "/base-addr"; }
 
+std::string ParportActiveFile(int parport) { return ParportDirectory(parport) + "/devices/active"; }
+
+std::string ParportModesFile(int parport) { return ParportDirectory(parport) + "/modes"; }
+
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport) {
   FileText file = kernel.ReadFile(ParportBaseFile(parport));
   if (file.error != 0) return {file.error, std::nullopt};
-  std::optional<uint32_t> number = FirstNumber(file.text);
+  size_t at = 0;
+  std::optional<uint32_t> number = NumberAt(file.text, at);
   if (!number) return {};
-  if (*number == 0 || PrinterPortAddress(*number)) return {0, static_cast<uint16_t>(*number)};
-  return {0, std::nullopt, *number};
+  ParportEntry entry;
+  if (*number == 0 || PrinterPortAddress(*number))
+    entry.base = static_cast<uint16_t>(*number);
+  else
+    entry.refused = *number;
+  std::optional<uint32_t> extended = NumberAt(file.text, at);
+  if (extended && PrinterPortAddress(*extended)) entry.extendedBase = static_cast<uint16_t>(*extended);
+  return entry;
 }
 
 uint16_t ParportBase(KernelPorts& kernel, int parport) {

@@ -19,12 +19,19 @@ struct ParportEntry {
   std::optional<uint16_t> base;
   // The number it names where no printer port can be: none is used then.
   std::optional<uint32_t> refused = std::nullopt;
+  // The second number, where it names an address: the port's extended
+  // registers begin there (its ECR two above).
+  std::optional<uint16_t> extendedBase = std::nullopt;
 };
 
 // The lowest base address of a printer port; a stand-in below it is no address.
 constexpr uint32_t kLowestPortBase = 0x100;
 
 std::string ParportBaseFile(int parport);
+// The holder of the port just now: a device's name, or "none".
+std::string ParportActiveFile(int parport);
+// The modes the port can do, e.g. "PCSPP,TRISTATE,COMPAT,EPP,ECP".
+std::string ParportModesFile(int parport);
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport);
 // 0 for a port the machine does not have (no entry, or none that can be read
 // as an I/O address).

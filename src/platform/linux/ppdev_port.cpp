@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint8_t kControlLines = 0x0F;
+// What every status read of a port the kernel removed gives.
+constexpr uint8_t kDeadStatus = 0x00;
 
 // PPEXCL answers these where exclusive access cannot be had at all.
 bool NotSupported(int error) {
@@ -71,22 +73,25 @@ bool PpdevPort::AskExclusive() {
   Failed(error, "cannot ask for exclusive access to " + PpdevPath(parport_));
 }
 
-// The claim waits in the kernel while another program holds the port; the
-// alarm wakes it after a while to tell the operator why nothing happens, and
-// then every while, so that a break that came just before the kernel's wait
-// began is acted on. Only a break ends the wait: any other signal claims
-// again.
+// While another program holds the port, the claim waits outside the kernel:
+// a claim asleep in it would hold up every ppdev request on the machine,
+// that program's own too. The kernel's own wait is left for a holder that
+// came in between the look and the claim; its wake-up ends it soon, and the
+// holder is looked at again. Only a break ends the wait: any other signal
+// claims again.
 void PpdevPort::Claim() {
-  ClaimAlarm alarm(*kernel_, kClaimPatienceNanoseconds);
   uint64_t start = kernel_->MonotonicNanoseconds();
   bool told = false;
   int error;
-  while ((error = ClaimOnce()) == EINTR && !BreakPending()) {
-    if (!told && kernel_->MonotonicNanoseconds() - start >= kClaimPatienceNanoseconds) {
-      WriteNote("another program holds " + PpdevPath(parport_) +
-                "; kelvaro waits until it lets go (Ctrl-C ends the wait)");
-      told = true;
+  for (;;) {
+    while (HeldByAnother()) {
+      if (BreakPending()) ClaimFailed(EINTR);
+      TellWaitOnce(start, told);
+      kernel_->Sleep(kHolderLookNanoseconds);
     }
+    error = ClaimAwake();
+    if (error != EINTR || BreakPending()) break;
+    TellWaitOnce(start, told);
     // The kernel leaves an interrupted claim on the port's wait list, which
     // a second claim of the same device would enter twice: a new device
     // starts clean.
@@ -94,6 +99,30 @@ void PpdevPort::Claim() {
   }
   if (error != 0) ClaimFailed(error);
   claimed_ = true;
+  presenceLookedAt_ = kernel_->MonotonicNanoseconds();
+  if (Shared())
+    WriteNote(PpdevPath(parport_) + " is shared with another driver (lp, say): a program that "
+              "waits for the port meanwhile can stall the job; unloading lp (modprobe -r lp) "
+              "gives the port to kelvaro alone");
+}
+
+// The kernel names the device that holds the port, or "none". Without the
+// entry (another kernel) the claim alone waits.
+bool PpdevPort::HeldByAnother() {
+  FileText active = kernel_->ReadFile(ParportActiveFile(parport_));
+  return active.error == 0 && active.text != "none\n" && !active.text.empty();
+}
+
+void PpdevPort::TellWaitOnce(uint64_t start, bool& told) {
+  if (told || kernel_->MonotonicNanoseconds() - start < kClaimPatienceNanoseconds) return;
+  WriteNote("another program holds " + PpdevPath(parport_) +
+            "; kelvaro waits until it lets go (Ctrl-C ends the wait)");
+  told = true;
+}
+
+int PpdevPort::ClaimAwake() {
+  ClaimAlarm alarm(*kernel_, kClaimWakeNanoseconds);
+  return ClaimOnce();
 }
 
 int PpdevPort::ClaimOnce() {
@@ -146,7 +175,26 @@ uint8_t PpdevPort::Read(PortRegister reg) {
     case PortRegister::Control: return ReadControl();
   }
   if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
+  NoticeRemoval(reg == PortRegister::Status && value == kDeadStatus);
   return value;
+}
+
+// A port that goes away (a USB adapter unplugged) is left by the kernel with
+// operations that do nothing: no request fails, its status reads 0, and
+// writes vanish. Its device and its /proc entry go first: they are looked
+// for every so often, and at once when the status reads as a dead port's
+// (which the box can show too: a half of 8h, with the Ack line and the
+// port's unused bits low).
+void PpdevPort::NoticeRemoval(bool deadStatus) {
+  uint64_t now = kernel_->MonotonicNanoseconds();
+  if (!deadStatus && now - presenceLookedAt_ < kPresenceLookNanoseconds) return;
+  presenceLookedAt_ = now;
+  if (kernel_->Stat(PpdevPath(parport_)) != ENOENT &&
+      kernel_->Stat(ParportBaseFile(parport_)) != ENOENT)
+    return;
+  IoError(ENODEV, "printer port " + std::to_string(parport_ + 1) + " went away: " +
+                      PpdevPath(parport_) + " and its /proc entry are gone (its adapter "
+                      "unplugged, or its driver unloaded)");
 }
 
 uint8_t PpdevPort::ReadControl() {
@@ -177,6 +225,7 @@ void PpdevPort::Write(PortRegister reg, uint8_t value) {
     }
   }
   if (error != 0) IoError(error, "cannot write the printer port " + PpdevPath(parport_));
+  NoticeRemoval(false);
 }
 
 void PpdevPort::Release() {

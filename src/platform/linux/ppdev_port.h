@@ -18,6 +18,14 @@ bool PpdevMissing(int error);
 constexpr uint64_t kControlReadNanoseconds = 1000;
 // How long a claim waits for another program before the operator is told.
 constexpr uint64_t kClaimPatienceNanoseconds = 1000000000;
+// While another program holds the port, how often its holder is looked at.
+constexpr uint64_t kHolderLookNanoseconds = 20000000;
+// A claim asleep in the kernel holds ppdev's one lock, which every ppdev
+// request on the machine waits for: it is woken so soon, and the holder
+// looked at again.
+constexpr uint64_t kClaimWakeNanoseconds = 100000000;
+// How often a port in use is looked for in /dev and /proc.
+constexpr uint64_t kPresenceLookNanoseconds = 250000000;
 
 // A port claimed through the kernel's ppdev driver. ppdev keeps the control
 // register's interrupt enable (bit 4) for itself and answers control reads
@@ -28,11 +36,15 @@ constexpr uint64_t kClaimPatienceNanoseconds = 1000000000;
 class PpdevPort {
  public:
   // Takes an opened /dev/parportN, claims the port (exclusively where the
-  // kernel allows it) and sets the data lines to forward. While another
-  // program holds the port the claim waits, and after a second says so on
-  // stderr. A port that cannot be claimed, or a break during the wait, ends
-  // the run, its device closed.
+  // kernel allows it, else with a note on stderr) and sets the data lines to
+  // forward. While another program holds the port the claim waits, and after
+  // a second says so on stderr. A port that cannot be claimed, or a break
+  // during the wait, ends the run, its device closed.
   PpdevPort(KernelPorts& kernel, int parport, int descriptor);
+
+  // Claimed beside another driver: a program that waits for the port can
+  // then hold up every request.
+  bool Shared() const { return !askExclusive_; }
 
   uint8_t Read(PortRegister reg);
   void Write(PortRegister reg, uint8_t value);
@@ -44,13 +56,17 @@ class PpdevPort {
   int Request(PpdevRequest request);
   bool AskExclusive();
   void Claim();
+  bool HeldByAnother();
+  void TellWaitOnce(uint64_t start, bool& told);
   int ClaimOnce();
+  int ClaimAwake();
   void ForwardDataLines();
   void Reopen();
   [[noreturn]] void ClaimFailed(int error);
   [[noreturn]] void Failed(int error, const std::string& what);
   uint8_t ReadControl();
   void WaitOneRead();
+  void NoticeRemoval(bool deadStatus);
 
   KernelPorts* kernel_;
   int parport_;
@@ -58,4 +74,5 @@ class PpdevPort {
   bool claimed_ = false;
   bool askExclusive_ = true;
   std::optional<uint8_t> control_;  // as last written
+  uint64_t presenceLookedAt_ = 0;
 };

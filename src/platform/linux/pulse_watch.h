@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The card's programming pulses timed on the real clock, from the start of
+// the transfer that begins one to the end of the one that ends it: the pulse
+// and at most two bus transfers. A pulse that lasted more than twice its
+// time, counted in whole milliseconds, is kept for the end of the run.
+class PulseWatch {
+ public:
+  void Begins(uint64_t nanoseconds);
+  void Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds);
+  // The line for stderr that names the stretched pulses and their likely
+  // cause; empty when there were none.
+  std::string Verdict(const std::string& cause) const;
+
+ private:
+  struct Stretched {
+    uint16_t cell;
+    uint8_t time;      // milliseconds asked for
+    uint64_t lasted;   // milliseconds
+  };
+  std::optional<uint64_t> begun_;
+  std::vector<Stretched> named_;  // the first few
+  uint64_t count_ = 0;
+  uint64_t longest_ = 0;
+};

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/linux/pulse_watch.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+
+TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMilliseconds) {
+  struct Case {
+    uint8_t time;
+    uint64_t lasted;  // nanoseconds
+    bool named;
+  };
+  const Case cases[] = {
+      {20, 40 * kMs, false}, {20, 41 * kMs - 1, false}, {20, 41 * kMs, true},
+      {0, kMs - 1, false},   {0, kMs, true},            {255, 511 * kMs, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.time) + " ms, lasted " + std::to_string(c.lasted) + " ns");
+    PulseWatch watch;
+    watch.Begins(5 * kMs);
+    watch.Ended(5 * kMs + c.lasted, 7, c.time);
+    std::string expected = "1 programming pulse lasted more than twice the time asked for: cell 7 " +
+                           std::to_string(c.lasted / kMs) + " ms of " + std::to_string(c.time) +
+                           "; likely cause: load";
+    EXPECT_EQ(watch.Verdict("load"), c.named ? expected : "");
+  }
+}
+
+TEST(PulseWatchTest, TheFirstTenAreNamedAndTheRestCountedWithTheLongest) {
+  PulseWatch watch;
+  uint64_t now = 0;
+  for (uint16_t cell = 0; cell < 13; ++cell) {
+    watch.Begins(now);
+    now += (cell == 11 ? 900 : 30 + cell) * kMs;
+    watch.Ended(now, cell, 10);
+  }
+  watch.Ended(now + 5000 * kMs, 99, 10);  // no pulse began: nothing to time
+  EXPECT_EQ(watch.Verdict("load"),
+            "13 programming pulses lasted more than twice the time asked for: cell 0 30 ms of 10, "
+            "cell 1 31 ms of 10, cell 2 32 ms of 10, cell 3 33 ms of 10, cell 4 34 ms of 10, cell 5 "
+            "35 ms of 10, cell 6 36 ms of 10, cell 7 37 ms of 10, cell 8 38 ms of 10, cell 9 39 ms "
+            "of 10 and 3 more, the longest 900 ms; likely cause: load");
+}
+
+}  // namespace
