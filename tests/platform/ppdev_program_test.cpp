@@ -117,7 +117,7 @@ TEST_F(PpdevProgramTest, APortThatWentAwayIsNoticedByItsMissingDevice) {
   };
   Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
   EXPECT_EQ(read.code, ENODEV) << output;
-  EXPECT_EQ(read.errors,
+  EXPECT_EQ(BesideTheVerdict(read.errors),
             "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its "
             "adapter unplugged, or its driver unloaded): No such device\n");
   EXPECT_EQ(statusReads, 41);  // and the exit's, which ends nothing more
