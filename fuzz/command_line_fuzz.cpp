@@ -252,9 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DiscardedScreen screen;
   PipedKeys keys(run.keys);
   Machine machine{screen, keys, bench.SimulatedClock(), bench};
-  SetPortObserver([&bench](PortDirection direction, uint16_t address, uint8_t value) {
-    bench.ObservePortAccess(direction, address, value);
-  });
+  SetPortObserver(&bench);
   int code = RunProgram(machine, run.arguments);
   SetPortObserver(nullptr);
   fuzzerHandlers.Restore();

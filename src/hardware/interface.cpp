@@ -5,10 +5,6 @@
 
 InterfaceState Interface;
 
-uint16_t DataRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Data); }
-uint16_t StatusRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Status); }
-uint16_t ControlRegister() { return Interface.PortBase + static_cast<uint16_t>(PortRegister::Control); }
-
 namespace {
 
 constexpr uint16_t kMaskRegister = 0x21;

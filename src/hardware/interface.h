@@ -3,6 +3,7 @@
 
 #include "platform/exit_chain.h"
 #include "platform/interrupts.h"
+#include "platform/printer_port_registers.h"
 
 using InterfaceCallback = void (*)();
 
@@ -21,9 +22,15 @@ struct InterfaceState {
 extern InterfaceState Interface;
 
 // The bound printer port's registers.
-uint16_t DataRegister();
-uint16_t StatusRegister();
-uint16_t ControlRegister();
+inline uint16_t DataRegister() {
+  return Interface.PortBase + static_cast<uint16_t>(PortRegister::Data);
+}
+inline uint16_t StatusRegister() {
+  return Interface.PortBase + static_cast<uint16_t>(PortRegister::Status);
+}
+inline uint16_t ControlRegister() {
+  return Interface.PortBase + static_cast<uint16_t>(PortRegister::Control);
+}
 // What the control register holds between transfers; bit 4 keeps the port's
 // interrupt enabled.
 constexpr uint8_t kControlIdle = 0x10;

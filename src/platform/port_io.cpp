@@ -15,7 +15,10 @@ constexpr uint16_t kControllerMask = 0x21;
 PrinterPortBackend* backend = nullptr;
 // Asked of the backend once per run, at the first need.
 std::optional<PortBaseTable> table;
-PortObserver observer;
+// The printer port that the last look into the table found: the bus's
+// accesses all go to one port, and then need no look.
+uint16_t routedBase = 0;  // none yet
+PortObserver* observer = nullptr;
 
 enum class Route { PrinterPort, Controller };
 
@@ -29,18 +32,28 @@ const PortBaseTable& Table() {
   return *table;
 }
 
+bool OnRoutedPort(uint16_t address) {
+  return routedBase != 0 && static_cast<uint16_t>(address - routedBase) < kPortRegisters;
+}
 
-Route RouteOf(uint16_t address) {
+Route LookUpRoute(uint16_t address) {
   if (address == kControllerCommand || address == kControllerMask) return Route::Controller;
-  if (PlaceIn(Table(), address)) return Route::PrinterPort;
+  if (std::optional<PortPlace> place = PlaceIn(Table(), address)) {
+    routedBase = Table()[place->port];
+    return Route::PrinterPort;
+  }
   char text[8];
   std::snprintf(text, sizeof text, "%04Xh", address);
   ConsistencyStop(std::string("access to I/O address ") + text +
                   ", neither a printer port register nor the interrupt controller");
 }
 
+Route RouteOf(uint16_t address) {
+  return OnRoutedPort(address) ? Route::PrinterPort : LookUpRoute(address);
+}
+
 void Observe(PortDirection direction, uint16_t address, uint8_t value) {
-  if (observer) observer(direction, address, value);
+  if (observer != nullptr) observer->ObservePortAccess(direction, address, value);
 }
 
 }  // namespace
@@ -48,6 +61,7 @@ void Observe(PortDirection direction, uint16_t address, uint8_t value) {
 void PortIoInit(PrinterPortBackend& ports) {
   backend = &ports;
   table.reset();
+  routedBase = 0;
   ports.Start();
 }
 
@@ -74,7 +88,7 @@ void PortOut(uint16_t address, uint8_t value) {
     Backend().Write(address, value);
 }
 
-void SetPortObserver(PortObserver newObserver) { observer = std::move(newObserver); }
+void SetPortObserver(PortObserver* newObserver) { observer = newObserver; }
 
 void ReleasePorts() {
   if (backend != nullptr) backend->Release();

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/printer_port_registers.h"
@@ -44,8 +43,13 @@ void PortOut(uint16_t address, uint8_t value);
 
 // Sees every port access, for the workbench's trace and clock.
 enum class PortDirection { In, Out };
-using PortObserver = std::function<void(PortDirection, uint16_t address, uint8_t value)>;
-void SetPortObserver(PortObserver observer);
+class PortObserver {
+ public:
+  virtual ~PortObserver() = default;
+  virtual void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) = 0;
+};
+// nullptr: none.
+void SetPortObserver(PortObserver* observer);
 
 void ReleasePorts();
 

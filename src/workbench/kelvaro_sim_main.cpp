@@ -23,9 +23,7 @@ int RunOnWorkbench(const WorkbenchCommandLine& line) {
   PosixScreen screen;
   PosixKeyboard keyboard;
   Machine machine{screen, keyboard, bench.SimulatedClock(), bench};
-  SetPortObserver([&bench](PortDirection direction, uint16_t address, uint8_t value) {
-    bench.ObservePortAccess(direction, address, value);
-  });
+  SetPortObserver(&bench);
   int code = RunProgram(machine, line.programArguments);
   SetPortObserver(nullptr);
   bench.EndTrace(ControllerRead(kInterruptMaskPort),

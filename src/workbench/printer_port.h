@@ -34,7 +34,8 @@ class PortPeripheral {
 // A standard PC printer port: data register at the base, status at +1,
 // control at +2. The data register reads back its latch, the control
 // register what was written; status bits 2..0 read 0. The status register
-// cannot be written.
+// cannot be written. Every access of a run passes here: the register accesses
+// are inline.
 class PrinterPort {
  public:
   static constexpr uint8_t kDataRegister = static_cast<uint8_t>(PortRegister::Data);
@@ -43,11 +44,46 @@ class PrinterPort {
 
   // Tells the peripheral the current pin levels at once.
   void Attach(PortPeripheral& peripheral);
-  uint8_t Read(uint8_t offset);
-  void Write(uint8_t offset, uint8_t value);
-  PortOutputPins Outputs() const;
+
+  uint8_t Read(uint8_t offset) {
+    switch (offset) {
+      case kDataRegister:
+        return data_;
+      case kStatusRegister:
+        return StatusRegister();
+      default:
+        return control_;
+    }
+  }
+
+  void Write(uint8_t offset, uint8_t value) {
+    if (offset == kDataRegister) {
+      data_ = value;
+    } else if (offset == kControlRegister) {
+      control_ = value;
+    } else {
+      return;  // the status register has no latch
+    }
+    if (peripheral_ != nullptr) peripheral_->OutputsChanged(Outputs());
+  }
+
+  PortOutputPins Outputs() const {
+    PortOutputPins pins;
+    pins.data = data_;
+    // Strobe, Auto Feed and Select In are inverted between register and pin.
+    pins.strobe = (control_ & kStrobeBit) == 0;
+    pins.autoFeed = (control_ & kAutoFeedBit) == 0;
+    pins.init = (control_ & kInitBit) != 0;
+    pins.selectIn = (control_ & kSelectInBit) == 0;
+    return pins;
+  }
 
  private:
+  static constexpr uint8_t kStrobeBit = 0x01;
+  static constexpr uint8_t kAutoFeedBit = 0x02;
+  static constexpr uint8_t kInitBit = 0x04;
+  static constexpr uint8_t kSelectInBit = 0x08;
+
   uint8_t StatusRegister();
   PortPeripheral* peripheral_ = nullptr;
   uint8_t data_ = 0;

@@ -6,7 +6,6 @@
 
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
-constexpr uint64_t kMicrosecondsPerAccess = 1;
 
 std::string Hex(uint32_t value) {
   char text[8];
@@ -28,7 +27,8 @@ Workbench::Workbench(const WorkbenchOptions& options)
       clock_(realClock_.get()),
       eprom_(options.chipType.size, options.minimumPulseMs * kMicrosecondsPerMillisecond),
       card_(eprom_, clock_),
-      boxPort_(options.boxPort - 1) {
+      boxPort_(options.boxPort - 1),
+      boxBase_(kPortBases.at(boxPort_)) {
   if (!options.chipFile.empty()) {
     eprom_.KeepIn(chipFile_,
                   chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
@@ -54,23 +54,22 @@ PortPlace Workbench::PortAt(uint16_t address) {
   ConsistencyStop("no printer port register at " + std::to_string(address));
 }
 
+// The box's port straight away: the bus makes nearly every access there.
 uint8_t Workbench::Read(uint16_t address) {
+  if (std::optional<uint8_t> reg = BoxPortRegister(address)) return ports_[boxPort_].Read(*reg);
   PortPlace place = PortAt(address);
   return ports_[place.port].Read(static_cast<uint8_t>(place.reg));
 }
 
 void Workbench::Write(uint16_t address, uint8_t value) {
+  if (std::optional<uint8_t> reg = BoxPortRegister(address)) {
+    ports_[boxPort_].Write(*reg, value);
+    // Only writes change pins: a read has no effect on the box or the card.
+    if (pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
+    return;
+  }
   PortPlace place = PortAt(address);
   ports_[place.port].Write(static_cast<uint8_t>(place.reg), value);
-  // Only writes change pins: a read has no effect on the box or the card.
-  if (place.port == boxPort_ && pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
-}
-
-void Workbench::ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) {
-  accessBegan_ = clock_.Now();
-  trace_.Access(accessBegan_, direction, address, value);
-  clock_.Advance(kMicrosecondsPerAccess);
-  ++portAccesses_;
 }
 
 void Workbench::EndTrace(uint8_t interruptMask, bool vectorIsDefault) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/port_io.h"
 #include "platform/linux/real_clock.h"
@@ -18,7 +19,7 @@
 
 // The simulated PC's printer ports 1 to 3, the interface box on one of them,
 // the programmer card in one of its slots and the EPROM on the card.
-class Workbench : public PrinterPortBackend {
+class Workbench : public PrinterPortBackend, public PortObserver {
  public:
   static constexpr PortBaseTable kPortBases = {0x378, 0x278, 0x3BC};
 
@@ -35,7 +36,12 @@ class Workbench : public PrinterPortBackend {
   // takes 1 us of simulated time and goes into the trace. A write is heard
   // before it takes effect; the pins it changes go into the pin dump at the
   // time the access began.
-  void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value);
+  void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) override {
+    accessBegan_ = clock_.Now();
+    if (trace_.IsOpen()) trace_.Access(accessBegan_, direction, address, value);
+    clock_.Advance(kMicrosecondsPerAccess);
+    ++portAccesses_;
+  }
   // The trace's last line and the pin dump's end; closes both.
   void EndTrace(uint8_t interruptMask, bool vectorIsDefault);
 
@@ -44,6 +50,12 @@ class Workbench : public PrinterPortBackend {
   WorkbenchStats Stats() const;
 
  private:
+  static constexpr uint64_t kMicrosecondsPerAccess = 1;
+  // The register of the box's port that the address names, if it does.
+  std::optional<uint8_t> BoxPortRegister(uint16_t address) const {
+    uint16_t offset = static_cast<uint16_t>(address - boxBase_);
+    return offset < kPortRegisters ? std::optional<uint8_t>(static_cast<uint8_t>(offset)) : std::nullopt;
+  }
   PortPlace PortAt(uint16_t address);
   BoxPins PinsOfBox();
   std::unique_ptr<RealClock> realClock_;
@@ -54,6 +66,7 @@ class Workbench : public PrinterPortBackend {
   InterfaceBox box_;
   std::array<PrinterPort, 3> ports_;
   int boxPort_;  // index into ports_
+  uint16_t boxBase_;
   PortTrace trace_;
   PinDump pins_;
   uint64_t accessBegan_ = 0;

@@ -16,15 +16,16 @@
 // A fresh run's platform over a recording port. `seen` holds every access the
 // program made, the controller's ports included; `port.log` only those that
 // reached the printer ports.
-class HardwareTest : public ::testing::Test {
+class HardwareTest : public ::testing::Test, public PortObserver {
  protected:
   void SetUp() override {
     ResetRuntimeFor({.screen = screen, .clock = &clock, .ports = &port});
-    SetPortObserver([this](PortDirection direction, uint16_t address, uint8_t value) {
-      seen.push_back({direction, address, value});
-    });
+    SetPortObserver(this);
   }
   void TearDown() override { SetPortObserver(nullptr); }
+  void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) override {
+    seen.push_back({direction, address, value});
+  }
 
   static uint8_t Mask() { return ControllerRead(0x21); }
 

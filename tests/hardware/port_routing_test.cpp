@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{0xFFFF, Goes::Stops}),
     [](const auto& info) { return "Address" + std::to_string(info.param.address); });
 
+// The port the bus used last is routed without a look into the table: its
+// neighbours still are not its registers, and the other ports still are.
+TEST_F(HardwareTest, ThePortUsedLastStillEndsAtItsRegisters) {
+  for (uint16_t address : {0x377, 0x37B, 0x27B}) {
+    PortIn(0x378);
+    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop) << std::hex << address;
+  }
+  PortIn(0x37A);
+  port.log.clear();
+  PortOut(0x278, 0x55);
+  PortIn(0x379);
+  EXPECT_EQ(port.log, (std::vector<PortAccess>{Out(0x278, 0x55), In(0x379, 0)}));
+}
+
 // A machine with only printer port 1.
 class OnePort : public RecordingPort {
  public:

@@ -20,9 +20,7 @@ class HardwareOnWorkbench : public testing::Test {
   void Start(const WorkbenchOptions& options, uint16_t portBase = 0x378, uint16_t settleCount = 3) {
     bench = std::make_unique<Workbench>(options);
     ResetRuntimeFor({.screen = screen, .clock = &bench->SimulatedClock(), .ports = bench.get()});
-    SetPortObserver([this](PortDirection direction, uint16_t address, uint8_t value) {
-      bench->ObservePortAccess(direction, address, value);
-    });
+    SetPortObserver(bench.get());
     AttachInterface(portBase, 7, settleCount, nullptr);
   }
   void TearDown() override {
