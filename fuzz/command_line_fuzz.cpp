@@ -27,12 +27,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "front/program.h"
 #include "jobs/job_settings.h"
 #include "platform/break_signal.h"
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
 #include "platform/number.h"
@@ -191,17 +193,21 @@ class SignalHandlers {
         handled.push_back(number);
     }
     LeaveSignalsAlone(handled);
-    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+    // The program's own lists: what a run may install.
+    std::vector<int> signals = BreakSignals();
+    signals.insert(signals.end(), {SIGPIPE, SIGXFSZ});
+    signals.insert(signals.end(), kCrashSignals.begin(), kCrashSignals.end());
+    for (int number : signals) {
+      saved_.push_back({number, {}});
+      sigaction(number, nullptr, &saved_.back().second);
+    }
   }
   void Restore() {
-    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    for (const auto& [number, action] : saved_) sigaction(number, &action, nullptr);
   }
 
  private:
-  static constexpr std::array kSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                          SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGXFSZ,
-                                          SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
-  std::array<struct sigaction, kSignals.size()> saved_{};
+  std::vector<std::pair<int, struct sigaction>> saved_;
 };
 
 bool CodeHasAReason(int code) {

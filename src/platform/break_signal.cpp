@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ending_signals.h"
 #include "platform/program_end.h"
 #include "platform/signal_action.h"
 
@@ -21,11 +22,6 @@ volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 int wakePipe[2] = {-1, -1};
 std::vector<int> leftAlone;
 
-// Every signal whose default action ends the process and that a user or the
-// system sends to end it: each is a break, so that the terminal gets its modes
-// back and no programming pulse is cut off.
-constexpr int kBreakSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
 void NoteBreak(int number, siginfo_t* info, void*) {
   int saved = errno;
@@ -65,7 +61,9 @@ void InstallBreakHandlers() {
   action.sa_sigaction = NoteBreak;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_SIGINFO;  // no restart: a wait must wake up
-  for (int number : kBreakSignals) InstallUnlessLeftAlone(number, action);
+  // Each is a break, so that the terminal gets its modes back and no
+  // programming pulse is cut off.
+  for (int number : BreakSignals()) InstallUnlessLeftAlone(number, action);
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -2,7 +2,7 @@
 #include <vector>
 
 // Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM, SIGHUP and the other signals
-// that end a process end the run the same way. The handlers only note the
+// that end a process end the run the same way (BreakSignals). The handlers only note the
 // signal; it is acted on at the next console, keyboard or file operation. A
 // handler that cannot be installed ends the run by runtime error.
 void InstallBreakHandlers();

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/ending_signals.h"
 #include "platform/program_end.h"
 #include "platform/signal_action.h"
 
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kCrashSignalCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
+constexpr size_t kCrashSignalCount = kCrashSignals.size();
 
 // What each crash signal did before: the process's default, or a handler of
 // whoever installed one first (a sanitizer's report, a fuzzer's).
@@ -25,9 +25,16 @@ volatile sig_atomic_t crashDescriptor = -1;  // set once crashModes holds the mo
 // run the handler.
 alignas(16) char handlerStack[64 * 1024];
 
+// A faulting instruction runs again when the handler returns; a trap or a
+// refused system call does not.
+bool FaultsAgain(int number, const siginfo_t* info) {
+  bool instruction = number == SIGSEGV || number == SIGBUS || number == SIGFPE || number == SIGILL;
+  return instruction && info != nullptr && info->si_code > 0;
+}
+
 // Only async-signal-safe calls. A fault the processor raised happens again
 // when the handler returns, and then reaches what came before with its true
-// address and place; a signal that was sent is sent again. The default ends
+// address and place; any other crash signal is sent again. The default ends
 // the process by it.
 void RestoreTerminalAndPassOn(int number, siginfo_t* info, void*) {
   int saved = errno;
@@ -38,8 +45,7 @@ void RestoreTerminalAndPassOn(int number, siginfo_t* info, void*) {
     if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;  // a crash is not ignored
     sigaction(number, &before, nullptr);
   }
-  bool fault = info != nullptr && info->si_code > 0 && number != SIGABRT;
-  if (!fault) raise(number);
+  if (!FaultsAgain(number, info)) raise(number);
   errno = saved;
 }
 

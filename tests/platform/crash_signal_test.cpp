@@ -37,4 +37,20 @@ TEST(CrashSignalTest, AFaultReachesTheHandlerBeforeAsTheFaultItself) {
   EXPECT_EXIT(crash(), ::testing::ExitedWithCode(3), "^the fault at its address\n$");
 }
 
+// A breakpoint instruction's trap does not come again once the handler
+// returns, as a fault does: the handler sends it again, and the process ends
+// by it instead of running on past the breakpoint.
+TEST(CrashSignalTest, ATrapEndsTheProcessByItsSignal) {
+#if defined(__x86_64__) || defined(__i386__)
+  auto trap = [] {
+    InstallCrashHandlers();
+    __asm__ volatile("int3");
+    _exit(0);  // run on past the breakpoint
+  };
+  EXPECT_EXIT(trap(), ::testing::KilledBySignal(SIGTRAP), "");
+#else
+  GTEST_SKIP() << "the breakpoint instruction here is x86's";
+#endif
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/break_signal.h"
+#include "platform/ending_signals.h"
 #include "platform/linux/kernel_seam.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -52,10 +53,10 @@ timer_t* WakeTimer() {
     action.sa_handler = NoteWake;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: the call must return EINTR
-    if (sigaction(SIGRTMIN, &action, nullptr) != 0) return false;
+    if (sigaction(ClaimWakeSignal(), &action, nullptr) != 0) return false;
     sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGRTMIN;
+    event.sigev_signo = ClaimWakeSignal();
     return timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
   }();
   return ready ? &timer : nullptr;
