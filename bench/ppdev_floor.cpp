@@ -1,7 +1,8 @@
 // The floor of a job on a ppdev port: the register requests of a run, taken
 // from the emulation's request log, made again in order on /dev/parport0, and
-// the settle reads that the port answers without a request, each a spin of
-// 1 us. Prints the median time of that in microseconds over the repeats.
+// the time the settle reads that the port answers without a request must
+// last, 1 us each, waited in one piece. Prints the median time of that in
+// microseconds over the repeats.
 //
 //   ppdev_floor LOG SETTLE_READS [REPEAT]
 //
@@ -60,10 +61,9 @@ std::vector<Request> RegisterRequests(const char* log) {
   return requests;
 }
 
-// As the port layer waits for a settle read.
-void SpinOneRead() {
+void Spin(int64_t nanoseconds) {
   int64_t start = Nanoseconds();
-  while (Nanoseconds() - start < 1000) {
+  while (Nanoseconds() - start < nanoseconds) {
   }
 }
 
@@ -75,7 +75,7 @@ int64_t ReplayOnce(const std::vector<Request>& requests, long settleReads) {
   int64_t start = Nanoseconds();
   for (Request request : requests)
     if (ioctl(descriptor, request.code, &request.byte) != 0) Fail(std::strerror(errno));
-  for (long i = 0; i < settleReads; ++i) SpinOneRead();
+  Spin(settleReads * 1000);
   int64_t elapsed = Nanoseconds() - start;
   ioctl(descriptor, PPRELEASE);
   close(descriptor);

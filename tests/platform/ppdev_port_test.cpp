@@ -114,6 +114,27 @@ TEST_F(PpdevPortTest, AControlReadGivesTheValueWrittenWithoutAKernelCallAndTakes
   EXPECT_TRUE(kernel.calls.empty());
 }
 
+// A settle wait's reads in a row end a read's time apart from the first
+// one's start, however long each look at the clock takes; an access between
+// them starts afresh.
+TEST_F(PpdevPortTest, ControlReadsInARowLastAReadsTimeEachFromTheFirstOnesStart) {
+  ports.Write(kControl, 0x1A);
+  for (uint64_t step : {1u, 300u, 999u}) {
+    kernel.clockStep = step;
+    uint64_t before = kernel.now;
+    for (int read = 0; read < 3; ++read) ports.Read(kControl);
+    EXPECT_GE(kernel.now - before, 3 * kControlReadNanoseconds) << "clock step " << step;
+    EXPECT_LT(kernel.now - before, 3 * kControlReadNanoseconds + 2 * step) << "clock step " << step;
+    ports.Write(kControl, 0x18);
+  }
+  kernel.clockStep = 300;
+  ports.Read(kControl);
+  ports.Read(kStatus);
+  uint64_t before = kernel.now;
+  ports.Read(kControl);
+  EXPECT_GE(kernel.now - before, kControlReadNanoseconds);
+}
+
 TEST_F(PpdevPortTest, AControlReadBeforeAnyWriteAsksTheKernelForItsCopy) {
   ports.Read(kData);  // opens
   kernel.controlRegister = 0x04;

@@ -169,6 +169,7 @@ void PpdevPort::Failed(int error, const std::string& what) {
 uint8_t PpdevPort::Read(PortRegister reg) {
   uint8_t value = 0;
   int error = 0;
+  if (reg != PortRegister::Control) readsEnd_.reset();
   switch (reg) {
     case PortRegister::Data: error = Request(PpdevRequest::ReadData, value); break;
     case PortRegister::Status: error = Request(PpdevRequest::ReadStatus, value); break;
@@ -206,14 +207,20 @@ uint8_t PpdevPort::ReadControl() {
   return value;
 }
 
+// Control reads in a row (a settle wait) are timed from the first one's
+// start: each ends a read's time after the one before it was due to end, so
+// that n reads last n times a read's time, not n times that and the time
+// each takes to see its end on the clock.
 void PpdevPort::WaitOneRead() {
-  uint64_t start = kernel_->MonotonicNanoseconds();
-  while (kernel_->MonotonicNanoseconds() - start < kControlReadNanoseconds) {
-  }
+  uint64_t now = kernel_->MonotonicNanoseconds();
+  uint64_t end = readsEnd_.value_or(now) + kControlReadNanoseconds;
+  while (now < end) now = kernel_->MonotonicNanoseconds();
+  readsEnd_ = end;
 }
 
 void PpdevPort::Write(PortRegister reg, uint8_t value) {
   int error = 0;
+  readsEnd_.reset();
   switch (reg) {
     case PortRegister::Data: error = Request(PpdevRequest::WriteData, value); break;
     case PortRegister::Status: return;

@@ -74,5 +74,8 @@ class PpdevPort {
   bool claimed_ = false;
   bool askExclusive_ = true;
   std::optional<uint8_t> control_;  // as last written
+  // When the control reads in a row so far are due to end; none after
+  // another access.
+  std::optional<uint64_t> readsEnd_;
   uint64_t presenceLookedAt_ = 0;
 };
