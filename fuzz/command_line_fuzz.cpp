@@ -23,6 +23,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -146,10 +148,14 @@ std::string PlainName(const std::string& name) {
 }
 
 // A plain array: it must outlive the exit handler that removes the directory.
-char workDirectory[] = "/tmp/kelvaro-fuzz-XXXXXX";
+char workDirectory[4096];
 
+// Under TMPDIR, as mktemp(1) does: the runner removes what an abrupt end leaves.
 void EnterWorkDirectory() {
   static bool entered = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::snprintf(workDirectory, sizeof workDirectory, "%s/kelvaro-fuzz-XXXXXX",
+                  base != nullptr && *base != '\0' ? base : "/tmp");
     if (mkdtemp(workDirectory) == nullptr || chdir(workDirectory) != 0) Fault();
     std::atexit([] { rmdir(workDirectory); });
     return true;

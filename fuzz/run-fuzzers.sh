@@ -10,6 +10,11 @@ seconds="${1:?usage: run-fuzzers.sh SECONDS [DIR]}"
 # Absolute: a target may change its working directory.
 dir="$(cd "${2:-$root/build-fuzz}" && pwd)"
 
+# The targets' temporary files stay in DIR, whatever way a run ends.
+export TMPDIR="$dir/tmp"
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
+
 shopt -s nullglob
 targets=("$dir"/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then

@@ -16,7 +16,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 debs=("$work"/out/*.deb)
 [[ ${#debs[@]} == 1 ]] || fail "cpack made ${#debs[@]} packages"
 deb=${debs[0]}
-findings=$(lintian --fail-on error --display-info "$deb" 2>&1) || { echo "$findings"; fail "lintian found errors"; }
+# lintian leaves files of its own in TMPDIR: they go with the work directory.
+findings=$(TMPDIR=$work lintian --fail-on error --display-info "$deb" 2>&1) || { echo "$findings"; fail "lintian found errors"; }
 ! grep -q ' hardening-' <<<"$findings" || { echo "$findings"; fail "lintian found the programs unhardened"; }
 
 version=$(dpkg-deb -f "$deb" Version)

@@ -113,9 +113,12 @@ std::vector<std::string> Sim(std::vector<std::string> arguments) {
   return arguments;
 }
 
+// Under TMPDIR, as mktemp(1) does, so that a test run keeps its directories
+// where its runner can see and remove what a test left behind.
 TempDir::TempDir() {
-  char pattern[] = "/tmp/kelvaro-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvaro-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
   path_ = pattern;
 }
 

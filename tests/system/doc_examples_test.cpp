@@ -19,6 +19,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -142,12 +143,14 @@ TEST_P(DocExamplesTest, RunInOrderWithTheResultsTheyPromise) {
 
   TempDir work;  // where the examples run, empty at the start
   TempDir bench;  // kelvaro's stand-in, its chip and the examples' output
+  TempDir scratch;  // the examples' TMPDIR: what they leave there stays out of /tmp
   WriteKelvaroOnTheWorkbench(bench.File("kelvaro"), bench.File("chip.bin"));
   const std::string path_variable =
       "PATH=" + bench.path() + ":" + Directory(KELVARO_SIM) + ":" + std::getenv("PATH");
   const std::vector<std::string> environment = {"/usr/bin/env", path_variable,
                                                 "EXAMPLE_OUT=" + bench.File("out"),
-                                                "EXAMPLE_ERR=" + bench.File("err")};
+                                                "EXAMPLE_ERR=" + bench.File("err"),
+                                                "TMPDIR=" + scratch.path()};
 
   for (const Example& example : examples) {
     SCOPED_TRACE(example.where + ":\n" + example.commands);
@@ -168,6 +171,7 @@ TEST_P(DocExamplesTest, RunInOrderWithTheResultsTheyPromise) {
                                      << run.output << "\nits errors:\n" << run.errors;
     }
   }
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "an example left its temporary files";
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, DocExamplesTest,
