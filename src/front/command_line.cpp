@@ -74,7 +74,7 @@ void AskBeforeOverwriting() {
 void TestExistence() {
   Settings.FileFound = FindFile(Settings.FileName);
   if (Settings.FileFound.exists) {
-    Settings.Length = FileLength(Settings.FileName);
+    Settings.Length = FileLength(Settings.FileFound);
     if (Settings.Command == 'L') AskBeforeOverwriting();
   } else if (Settings.Command == 'B') {
     Refuse("Datei existiert nicht.");

@@ -316,7 +316,7 @@ FoundFile FindFile(const std::string& name) {
   if (stat(name.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return {};
     FoundFile found{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
-                    S_ISREG(status.st_mode)};
+                    S_ISREG(status.st_mode), static_cast<int64_t>(status.st_size)};
     struct stat link;
     if (lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) found.linkLeadsTo = LinkTarget(name);
     return found;

@@ -16,6 +16,7 @@ struct FoundFile {
   uint64_t inode = 0;
   // A pipe, a FIFO or a device is none: it has no size to measure.
   bool regular = false;
+  int64_t size = 0;  // in bytes, as the same look saw it
   // Where the name leads when it is a symbolic link; empty otherwise.
   std::string linkLeadsTo = {};
 };
