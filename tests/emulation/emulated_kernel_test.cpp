@@ -42,17 +42,18 @@ class EmulatedKernelTest : public ::testing::Test {
 TEST_F(EmulatedKernelTest, AClaimRestoresTheClaimersOwnControlState) {
   EmulatedKernel kernel = Kernel();
   ASSERT_EQ(Claimed(kernel, kFirst), 0);
-  EXPECT_EQ(kernel.ControlRegister(0), 0x0C);  // the first claim's state; no interrupt line
+  // The first claim's state, 0Ch, and the interrupt enabled.
+  EXPECT_EQ(kernel.ControlRegister(0), 0x1C);
   ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0x05), 0);
   ASSERT_EQ(kernel.Ioctl(kFirst, PPRELEASE, nullptr), 0);
 
   ASSERT_EQ(Claimed(kernel, kSecond), 0);
-  EXPECT_EQ(kernel.ControlRegister(0), 0x0C);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x1C);
   ASSERT_EQ(Write(kernel, kSecond, PPWCONTROL, 0x0A), 0);
   ASSERT_EQ(kernel.Ioctl(kSecond, PPRELEASE, nullptr), 0);
 
   ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
-  EXPECT_EQ(kernel.ControlRegister(0), 0x05);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x15);
 }
 
 TEST_F(EmulatedKernelTest, ControlWritesTakeTheLinesAndBitFiveTurnsTheDataLinesToInput) {
@@ -60,15 +61,15 @@ TEST_F(EmulatedKernelTest, ControlWritesTakeTheLinesAndBitFiveTurnsTheDataLinesT
   ASSERT_EQ(Claimed(kernel, kFirst), 0);
   ASSERT_EQ(Write(kernel, kFirst, PPWDATA, 0x12), 0);
   ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0xFF), 0);  // bits 4, 6 and 7 go nowhere
-  EXPECT_EQ(kernel.ControlRegister(0), 0x2F);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x3F);
   EXPECT_EQ(Read(kernel, kFirst, PPRCONTROL), 0x0F);  // the soft copy's lines
   EXPECT_EQ(Read(kernel, kFirst, PPRDATA), 0xFF);     // nothing drives them
   // Only PPDATADIR turns them back.
   ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0x00), 0);
-  EXPECT_EQ(kernel.ControlRegister(0), 0x20);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x30);
   int forward = 0;
   ASSERT_EQ(kernel.Ioctl(kFirst, PPDATADIR, &forward), 0);
-  EXPECT_EQ(kernel.ControlRegister(0), 0x00);
+  EXPECT_EQ(kernel.ControlRegister(0), 0x10);
   EXPECT_EQ(Read(kernel, kFirst, PPRDATA), 0x12);
 }
 

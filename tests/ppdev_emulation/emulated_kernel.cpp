@@ -16,9 +16,9 @@ namespace {
 constexpr uint8_t kControlLines = 0x0F;  // Strobe, AutoFeed, Init, Select In
 constexpr uint8_t kInterruptEnable = 0x10;
 constexpr uint8_t kDataInput = 0x20;
-// parport_pc's writable control bits on a bidirectional port without an
-// interrupt line: the interrupt enable stays off.
-constexpr uint8_t kWritableControl = 0xEF;
+// parport_pc's writable control bits on a bidirectional port with an
+// interrupt line (as ACPI reports a PC's port): all of them.
+constexpr uint8_t kWritableControl = 0xFF;
 constexpr int kDataOffset = 0, kStatusOffset = 1, kControlOffset = 2;
 constexpr uint8_t kUndrivenLines = 0xFF;
 
@@ -118,7 +118,7 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
 }
 
 bool EmulatedKernel::HasPort(int parport) const {
-  return scenario_.kind != ScenarioKind::NoEntry && parport >= 0 &&
+  return scenario_.kind != ScenarioKind::NoEntry && scenario_.kind != ScenarioKind::NoPort && parport >= 0 &&
          parport < static_cast<int>(ports_.size()) && !ports_[parport].removed;
 }
 

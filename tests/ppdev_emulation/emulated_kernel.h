@@ -17,9 +17,10 @@
 // - open registers nothing; the first PPCLAIM registers the device, and
 //   exclusively after PPEXCL. An exclusive registration beside any other
 //   device, and any registration beside an exclusive one, fails with ENXIO.
-// - A claim restores the claimer's own control state (0Ch at the first claim:
-//   the port has no interrupt line), then enables the interrupt, which the
-//   port cannot take; a release saves the state; close releases a claim left.
+// - A claim restores the claimer's own control state (0Ch at the first claim),
+//   then enables the interrupt: the port has an interrupt line, as ACPI
+//   reports a PC's port, so the register holds 1Ch; a release saves the
+//   state; close releases a claim left.
 // - PPWCONTROL writes the four control lines of the soft copy, and bit 5 in
 //   it turns the data lines to input; PPRCONTROL answers the soft copy's four
 //   lines; PPRSTATUS and PPRDATA read the registers; all of these want the
@@ -33,6 +34,15 @@
 //   entry are gone (on a real kernel devices/ may stay behind).
 // - ioperm is refused (EPERM), as for a user without CAP_SYS_RAWIO: a port
 //   instruction cannot be caught, so direct access is never granted.
+// Not modelled, as Debian's kernel shows them in the virtual machine
+// (tests/vm):
+// - The table's irq, dma and modes; base-addr's second number is the ECP
+//   registers' address (base + 400h), where a port without them, QEMU's,
+//   shows 0.
+// - Status bits 2 to 0 are the workbench's (0); the kernel passes the
+//   register on as the port gives it, and QEMU's port clears bit 0.
+// - No port request of ppdev gives EIO; io-error stands for a failing port
+//   all the same.
 class EmulatedKernel {
  public:
   EmulatedKernel(const Scenario& scenario, RequestLog& log);

@@ -22,6 +22,7 @@ const std::pair<const char*, ScenarioKind> kNames[] = {
     {"no-device", ScenarioKind::NoDevice},
     {"no-permission", ScenarioKind::NoPermission},
     {"no-entry", ScenarioKind::NoEntry},
+    {"no-port", ScenarioKind::NoPort},
     {"no-address", ScenarioKind::NoAddress},
     {"held-exclusively", ScenarioKind::HeldExclusively},
     {"printer-driver", ScenarioKind::PrinterDriver},

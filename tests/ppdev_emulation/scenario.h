@@ -14,7 +14,8 @@ enum class ScenarioKind {
   Ready,             // parport_pc and ppdev loaded, nothing else on the ports
   NoDevice,          // ppdev not loaded: no /dev/parportN
   NoPermission,      // /dev/parportN belongs to a group the user is not in
-  NoEntry,           // parport_pc not loaded: no /proc/sys/dev/parport entries
+  NoEntry,           // parport not loaded: no /proc/sys/dev/parport at all
+  NoPort,            // parport loaded, parport_pc not: the table has no parportN
   NoAddress,         // parport0 has no I/O address (base-addr 0), ppdev reaches it
   HeldExclusively,   // another program registered the port exclusively, idle just now
   PrinterDriver,     // lp registered beside, idle

@@ -249,6 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "directory): the kernel's parport driver is not loaded; sudo modprobe parport_pc loads "
                  "the driver",
                  {"base-addr parport0 ENOENT"}},
+        PortCase{"NoPort", "no-port", 1, "Druckerport nicht vorhanden.",
+                 "kelvaro: no printer port 1: /proc/sys/dev/parport/parport0 is missing (No such "
+                 "file or directory): the kernel has no such port; sudo modprobe parport_pc loads the "
+                 "driver",
+                 {"base-addr parport0 ENOENT"}},
         PortCase{"NoAddressThroughPpdev", "no-address", 0, "", "",
                  {"base-addr parport0 ok", "open /dev/parport0 ok", "PPCLAIM ok"}},
         PortCase{"HeldExclusively", "held-exclusively", 6, "Runtime error 006 at",
