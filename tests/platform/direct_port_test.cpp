@@ -101,7 +101,7 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     EXPECT_EQ(kernel.otherRegisters[kEcr], 0x75);
     EXPECT_EQ(errors,
               "kelvaro: printer port 2 is reached directly, without /dev/parport1: another driver "
-              "(lp, say) may use the port meanwhile; loading ppdev (modprobe ppdev) prevents "
+              "(lp, say) may use the port meanwhile; loading ppdev (sudo modprobe ppdev) prevents "
               "that\n");
     EXPECT_TRUE(kernel.AllLetGo());
   }

@@ -21,7 +21,7 @@ const std::string kWaitNote =
     "(Ctrl-C ends the wait)\n";
 const std::string kSharedNote =
     "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
-    "the port meanwhile can stall the job; unloading lp (modprobe -r lp) gives the port to "
+    "the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) gives the port to "
     "kelvaro alone\n";
 
 size_t Count(const std::string& text, const std::string& part) {

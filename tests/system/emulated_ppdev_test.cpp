@@ -225,7 +225,7 @@ const std::string kWaitNote =
     "the wait)";
 const std::string kSharedNote =
     "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
-    "the port meanwhile can stall the job; unloading lp (modprobe -r lp) gives the port to "
+    "the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) gives the port to "
     "kelvaro alone";
 const std::string kGoneNote =
     "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its adapter "
@@ -351,7 +351,7 @@ TEST_F(EmulatedPpdevTest, APulseThatAWaitingProgramStretchedIsNamedAtTheEnd) {
   EXPECT_TRUE(lines[1].starts_with("kelvaro: ")) << lines[1];
   EXPECT_TRUE(lines[1].ends_with(
       "; likely cause: a program that waited for the shared port /dev/parport0 (ppdev holds "
-      "every request meanwhile); unload lp (modprobe -r lp) for a burn"))
+      "every request meanwhile); unload lp (sudo modprobe -r lp) for a burn"))
       << lines[1];
 }
 

@@ -108,7 +108,7 @@ std::optional<DirectPort> LinuxPrinterPorts::GrantDirect(int parport) {
   if (direct)
     WriteNote("printer port " + std::to_string(parport + 1) + " is reached directly, without " +
               PpdevPath(parport) + ": another driver (lp, say) may use the port meanwhile; "
-              "loading ppdev (modprobe ppdev) prevents that");
+              "loading ppdev (sudo modprobe ppdev) prevents that");
   return direct;
 }
 
@@ -153,7 +153,7 @@ std::string LinuxPrinterPorts::PulseCause() const {
     if (ppdev == nullptr) continue;
     if (ppdev->Shared())
       return "a program that waited for the shared port " + PpdevPath(parport) +
-             " (ppdev holds every request meanwhile); unload lp (modprobe -r lp) for a burn";
+             " (ppdev holds every request meanwhile); unload lp (sudo modprobe -r lp) for a burn";
     if (WithoutAddress(entries_[parport]))
       return "every access to " + PpdevPath(parport) + " is a request to its adapter";
   }

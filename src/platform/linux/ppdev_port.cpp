@@ -102,7 +102,7 @@ void PpdevPort::Claim() {
   presenceLookedAt_ = kernel_->MonotonicNanoseconds();
   if (Shared())
     WriteNote(PpdevPath(parport_) + " is shared with another driver (lp, say): a program that "
-              "waits for the port meanwhile can stall the job; unloading lp (modprobe -r lp) "
+              "waits for the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) "
               "gives the port to kelvaro alone");
 }
 
