@@ -94,11 +94,10 @@ void TakeStart(int n) {
 }
 
 // The time is kept in a byte: one outside 0 to 255 is taken modulo 256. The
-// operator is told before the job, below the cleared screen.
+// operator is told before the job.
 void WarnOfWrappedTime(int32_t given) {
   std::string used = std::to_string(Settings.BurnTime) + " ms";
   if (Settings.BurnTime == 0) used += ", no programming pulse at all";
-  FlushConsole();
   WriteNote("a time of " + std::to_string(given) + " ms is taken modulo 256: each cell gets " + used);
 }
 

@@ -33,7 +33,6 @@ int WriteRunEnd(ProgramEnd end) {
       }
     }
   }
-  if (end.kind == EndKind::RuntimeError) WriteNote(end.reason);
-  WriteHeldNotes(CurrentColumn() != 1);
+  WriteEndNotes(end.kind == EndKind::RuntimeError ? end.reason : "", CurrentColumn() != 1);
   return end.code;
 }

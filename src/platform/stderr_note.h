@@ -2,18 +2,21 @@
 #include <string>
 #include <string_view>
 
-// One line on stderr for the operator, beside the screen: what the program
-// waits for. The run goes on. File names and the like in it come from
-// outside: control characters in them are shown as ^X.
+// One line on stderr for the operator during the run, beside the screen:
+// what the program waits for or does. What the console holds goes out first,
+// so that on a terminal the line stands below it and no later clear covers
+// it. File names and the like in it come from outside: control characters in
+// them are shown as ^X.
 void WriteNote(const std::string& text);
 // The same line for another program of the suite: "PROGRAM: TEXT".
 void WriteNoteOf(std::string_view program, const std::string& text);
 
 // A line that explains how the run ends (why it was refused, what the job
-// did): held until the console's last output is out, so that no clear or
-// screen write covers it on a terminal.
+// did): held until the console's last output is out.
 void HoldNote(const std::string& text);
 
-// The held lines in the order they came; none is held after it. When the
-// console's last row was left unended, a terminal gets them on the next row.
-void WriteHeldNotes(bool rowUnended);
+// At the run's end, once the console is closed: a runtime error's reason (if
+// any), then the held lines in the order they came; none is held after it.
+// When the console's last row was left unended, a terminal gets them on the
+// next row.
+void WriteEndNotes(const std::string& reason, bool rowUnended);

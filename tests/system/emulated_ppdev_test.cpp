@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <regex>
 #include <set>
@@ -430,6 +431,16 @@ TEST_F(EmulatedPpdevTest, HintsAndTheVerdictStandBelowTheScreensLastOutput) {
     EXPECT_EQ(run.output[line - 1], '\n') << run.output;
     EXPECT_TRUE(run.output.ends_with("\n")) << run.output;
   }
+  // A note during the run, here the warning of a time taken modulo 256,
+  // follows what the screen showed before it, the clear included.
+  std::string image = dir.File("image.bin");
+  WriteWholeFile(image, std::string(2, '\0'));
+  TerminalRun run = RunInPty(RealOnEmulatedPort(Port(), {"1", "0", "B", image, "0", "300"}),
+                             {{kEnterLine, "\r"}});
+  ASSERT_FALSE(run.timedOut);
+  size_t note = run.output.find("kelvaro: a time of 300 ms is taken modulo 256");
+  ASSERT_NE(note, std::string::npos) << run.output;
+  EXPECT_LT(run.output.find("\x1b[2J"), note) << run.output;
 }
 
 // A claim that waits for another program ends by a break: the program gives
