@@ -27,6 +27,12 @@ bool HasMode(const std::string& modes, const std::string& mode) {
           modes[at + mode.size()] == '\n');
 }
 
+[[noreturn]] void NoPortAt(uint16_t address) {
+  char text[64];
+  std::snprintf(text, sizeof text, "port access to %04Xh, no printer port there", address);
+  ConsistencyStop(text);
+}
+
 }  // namespace
 
 PortBaseTable LinuxPrinterPorts::Table() {
@@ -54,11 +60,11 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
          "); sudo modprobe ppdev loads its driver";
 }
 
+// Every access of a run passes here: the table is looked at in place.
 PortPlace LinuxPrinterPorts::Locate(uint16_t address) {
-  if (std::optional<PortPlace> place = PlaceIn(Table(), address)) return *place;
-  char text[64];
-  std::snprintf(text, sizeof text, "port access to %04Xh, no printer port there", address);
-  ConsistencyStop(text);
+  if (!table_) ReadTable();
+  if (std::optional<PortPlace> place = PlaceIn(*table_, address)) return *place;
+  NoPortAt(address);
 }
 
 LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {

@@ -9,8 +9,9 @@ namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 // How long before the deadline the sleep ends. Covers the wake-up latency of
-// an idle machine with the timer slack at its minimum.
-constexpr int64_t kSpinNanoseconds = 150'000;
+// an idle machine with the timer slack at its minimum; spun, it is what a
+// wait costs of the processor, under a tenth of a 1 ms delay.
+constexpr int64_t kSpinNanoseconds = 80'000;
 
 int64_t Now() {
   timespec now;
