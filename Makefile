@@ -59,7 +59,7 @@ demo: deps-build
 	@$(MAKE) --no-print-directory programs
 	@scripts/demo $(BUILD)
 
-bench: build fuzzers
+bench: build fuzzers vm-kernel
 	@scripts/bench $(BUILD) $(FUZZED)
 
 # The libFuzzer targets, built with clang in a directory of their own.
