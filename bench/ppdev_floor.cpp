@@ -1,8 +1,9 @@
 // The floor of a job on a ppdev port: the register requests of a run, taken
-// from the emulation's request log, made again in order on /dev/parport0, and
+// from the emulation's request log, made again in order on /dev/parport0, with
 // the time the settle reads that the port answers without a request must
-// last, 1 us each, waited in one piece. Prints the median time of that in
-// microseconds over the repeats.
+// last (1 us each) waited where the bus waits, after each strobe it sets, one
+// deadline each. Prints the median time of that in microseconds over the
+// repeats.
 //
 //   ppdev_floor LOG SETTLE_READS [REPEAT]
 //
@@ -67,15 +68,26 @@ void Spin(int64_t nanoseconds) {
   }
 }
 
+// The bus settles after every control write but the idle (10h) and the write
+// set-up (12h), whose line bits are 0 and 2.
+bool SettleFollows(const Request& request) {
+  return request.code == PPWCONTROL && request.byte != 0x00 && request.byte != 0x02;
+}
+
 int64_t ReplayOnce(const std::vector<Request>& requests, long settleReads) {
   int descriptor = open("/dev/parport0", O_RDWR | O_CLOEXEC);
   if (descriptor < 0 || ioctl(descriptor, PPCLAIM) != 0) Fail(std::strerror(errno));
   int forward = 0;
   ioctl(descriptor, PPDATADIR, &forward);
+  long settles = std::count_if(requests.begin(), requests.end(), SettleFollows);
+  int64_t total = settleReads * 1000;
+  int64_t each = settles > 0 ? total / settles : 0;
   int64_t start = Nanoseconds();
-  for (Request request : requests)
+  for (Request request : requests) {
     if (ioctl(descriptor, request.code, &request.byte) != 0) Fail(std::strerror(errno));
-  Spin(settleReads * 1000);
+    if (SettleFollows(request)) Spin(each);
+  }
+  Spin(total - each * settles);  // what does not divide evenly
   int64_t elapsed = Nanoseconds() - start;
   ioctl(descriptor, PPRELEASE);
   close(descriptor);
