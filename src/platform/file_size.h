@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/found_file.h"
 
 // The found file's size in bytes as a cell count: at most the largest 32-bit
 // count, so that a huge file cannot pass as a small one. Measured by the

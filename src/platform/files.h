@@ -5,21 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/found_file.h"
 #include "platform/program_end.h"
-
-// What the existence test found under a name: the file the job's opening must
-// find again (where a link leads, the file at its end), or none, where the
-// job makes a new one.
-struct FoundFile {
-  bool exists = false;
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  // A pipe, a FIFO or a device is none: it has no size to measure.
-  bool regular = false;
-  int64_t size = 0;  // in bytes, as the same look saw it
-  // Where the name leads when it is a symbolic link; empty otherwise.
-  std::string linkLeadsTo = {};
-};
 
 // Files are written through a buffer of a few KB, handed to the OS when it
 // is full and at Close; WritingInto writes it at every other end of the run.
@@ -89,6 +76,12 @@ class TextFile {
   size_t wholeLines_ = 0;  // how much of pending_ ends with a line end
 };
 
+// The bytes of the file found when it has no size to measure (a pipe, a
+// FIFO, a device), read to its end, or to limit bytes when it holds more;
+// none for a regular file, which is read where it is used.
+std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
+                                                    const FoundFile& found, size_t limit);
+
 // Runs the steps that write a job's file. An end of the run that comes
 // meanwhile (Esc, a break, a runtime error) first hands the file's buffer to
 // the OS, so that the file holds every byte written, as at Close; a write
@@ -107,16 +100,3 @@ void WritingInto(File& file, Steps steps) {
     throw standing;
   }
 }
-
-// Whether a file of that name exists, readable or not, and which it is. A
-// directory is no file. Only a name that leads nowhere (ENOENT, ENOTDIR) is
-// missing; a test that fails otherwise ends the run by runtime error, naming
-// the file.
-FoundFile FindFile(const std::string& name);
-inline bool FileExists(const std::string& name) { return FindFile(name).exists; }
-
-// The bytes of the file found when it has no size to measure (a pipe, a
-// FIFO, a device), read to its end, or to limit bytes when it holds more;
-// none for a regular file, which is read where it is used.
-std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
-                                                    const FoundFile& found, size_t limit);
