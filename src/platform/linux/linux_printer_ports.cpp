@@ -60,7 +60,17 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
          "); sudo modprobe ppdev loads its driver";
 }
 
-// Every access of a run passes here: the table is looked at in place.
+LinuxPrinterPorts::Reached LinuxPrinterPorts::Reach(uint16_t address) {
+  uint16_t offset = static_cast<uint16_t>(address - reachedBase_);
+  if (reached_ != nullptr && offset < kPortRegisters) return {*reached_, static_cast<PortRegister>(offset)};
+  PortPlace place = Locate(address);
+  OpenPort& port = Opened(place.port);
+  reached_ = &port;
+  reachedBase_ = (*table_)[place.port];
+  return {port, place.reg};
+}
+
+// The table is looked at in place.
 PortPlace LinuxPrinterPorts::Locate(uint16_t address) {
   if (!table_) ReadTable();
   if (std::optional<PortPlace> place = PlaceIn(*table_, address)) return *place;
@@ -133,18 +143,16 @@ std::optional<uint16_t> LinuxPrinterPorts::EcrOf(int parport) {
 }
 
 uint8_t LinuxPrinterPorts::Read(uint16_t address) {
-  PortPlace place = Locate(address);
-  OpenPort& port = Opened(place.port);
-  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) return ppdev->Read(place.reg);
-  if (DirectPort* direct = std::get_if<DirectPort>(&port)) return direct->Read(place.reg);
+  Reached reached = Reach(address);
+  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&reached.port)) return ppdev->Read(reached.reg);
+  if (DirectPort* direct = std::get_if<DirectPort>(&reached.port)) return direct->Read(reached.reg);
   return 0xFF;  // nothing answers on a port never opened
 }
 
 void LinuxPrinterPorts::Write(uint16_t address, uint8_t value) {
-  PortPlace place = Locate(address);
-  OpenPort& port = Opened(place.port);
-  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Write(place.reg, value);
-  if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(place.reg, value);
+  Reached reached = Reach(address);
+  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&reached.port)) ppdev->Write(reached.reg, value);
+  if (DirectPort* direct = std::get_if<DirectPort>(&reached.port)) direct->Write(reached.reg, value);
 }
 
 void LinuxPrinterPorts::PulseBegins() { pulses_.Begins(kernel_.MonotonicNanoseconds()); }
@@ -172,6 +180,7 @@ void LinuxPrinterPorts::Release() {
   std::string verdict = pulses_.Verdict(PulseCause());
   if (!verdict.empty()) HoldNote(verdict);
   pulses_ = PulseWatch{};
+  reached_ = nullptr;
   for (OpenPort& port : ports_) {
     if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Release();
     if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Release();

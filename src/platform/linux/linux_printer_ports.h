@@ -38,6 +38,11 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   // chain's last accesses to it neither try again nor report again.
   struct Unopenable {};
   using OpenPort = std::variant<std::monostate, Unopenable, PpdevPort, DirectPort>;
+  struct Reached {
+    OpenPort& port;
+    PortRegister reg;
+  };
+  Reached Reach(uint16_t address);
   PortPlace Locate(uint16_t address);
   OpenPort& Opened(int parport);
   OpenPort OpenPortOf(int parport);
@@ -52,5 +57,9 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;
+  // The port the last access went to, and its base: the bus's accesses all
+  // go to one port, and then need no look into the table.
+  OpenPort* reached_ = nullptr;
+  uint16_t reachedBase_ = 0;
   PulseWatch pulses_;
 };
