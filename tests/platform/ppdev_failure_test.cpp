@@ -118,6 +118,27 @@ TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
   EXPECT_TRUE(kernel.AllLetGo());
 }
 
+// Writes alone, with no read to look at the clock between them, still look
+// for the port a quarter second on, and not before.
+TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondOn) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  ports.Write(kControl, 0x10);
+  kernel.ppdevLoaded = false;
+  int writes = 0;
+  auto writeOn = [&] {
+    for (writes = 0; writes < 100; ++writes) ports.Write(kData, 0x21);
+  };
+  EXPECT_EQ(EndOf(writeOn).code, kNoEnd);
+  kernel.now += kPresenceLookNanoseconds;
+  EndOfRun end = EndOf(writeOn);
+  EXPECT_EQ(end.code, ENODEV);
+  EXPECT_NE(end.errors.find("printer port 1 went away"), std::string::npos) << end.errors;
+  EXPECT_LT(writes, kWritesPerClockLook);
+  ports.Release();
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
 TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);

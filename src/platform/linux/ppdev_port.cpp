@@ -99,7 +99,7 @@ void PpdevPort::Claim() {
   }
   if (error != 0) ClaimFailed(error);
   claimed_ = true;
-  presenceLookedAt_ = kernel_->MonotonicNanoseconds();
+  presenceLookedAt_ = LookAtClock();
   if (Shared())
     WriteNote(PpdevPath(parport_) + " is shared with another driver (lp, say): a program that "
               "waits for the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) "
@@ -176,7 +176,7 @@ uint8_t PpdevPort::Read(PortRegister reg) {
     case PortRegister::Control: return ReadControl();
   }
   if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
-  NoticeRemoval(reg == PortRegister::Status && value == kDeadStatus);
+  NoticeRemoval(reg == PortRegister::Status && value == kDeadStatus, LookAtClock());
   return value;
 }
 
@@ -186,8 +186,7 @@ uint8_t PpdevPort::Read(PortRegister reg) {
 // for every so often, and at once when the status reads as a dead port's
 // (which the box can show too: a half of 8h, with the Ack line and the
 // port's unused bits low).
-void PpdevPort::NoticeRemoval(bool deadStatus) {
-  uint64_t now = kernel_->MonotonicNanoseconds();
+void PpdevPort::NoticeRemoval(bool deadStatus, uint64_t now) {
   if (!deadStatus && now - presenceLookedAt_ < kPresenceLookNanoseconds) return;
   presenceLookedAt_ = now;
   if (kernel_->Stat(PpdevPath(parport_)) != ENOENT &&
@@ -212,10 +211,23 @@ uint8_t PpdevPort::ReadControl() {
 // that n reads last n times a read's time, not n times that and the time
 // each takes to see its end on the clock.
 void PpdevPort::WaitOneRead() {
-  uint64_t now = kernel_->MonotonicNanoseconds();
+  uint64_t now = LookAtClock();
   uint64_t end = readsEnd_.value_or(now) + kControlReadNanoseconds;
-  while (now < end) now = kernel_->MonotonicNanoseconds();
+  while (now < end) now = LookAtClock();
   readsEnd_ = end;
+}
+
+uint64_t PpdevPort::LookAtClock() {
+  clockSeen_ = kernel_->MonotonicNanoseconds();
+  writesSinceClock_ = 0;
+  return clockSeen_;
+}
+
+// A write goes by the clock as a recent look saw it: the time since is a few
+// accesses', nothing beside the quarter second between looks for the port.
+uint64_t PpdevPort::ClockForWrite() {
+  if (++writesSinceClock_ < kWritesPerClockLook) return clockSeen_;
+  return LookAtClock();
 }
 
 void PpdevPort::Write(PortRegister reg, uint8_t value) {
@@ -232,7 +244,7 @@ void PpdevPort::Write(PortRegister reg, uint8_t value) {
     }
   }
   if (error != 0) IoError(error, "cannot write the printer port " + PpdevPath(parport_));
-  NoticeRemoval(false);
+  NoticeRemoval(false, ClockForWrite());
 }
 
 void PpdevPort::Release() {

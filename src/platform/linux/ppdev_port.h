@@ -26,6 +26,9 @@ constexpr uint64_t kHolderLookNanoseconds = 20000000;
 constexpr uint64_t kClaimWakeNanoseconds = 100000000;
 // How often a port in use is looked for in /dev and /proc.
 constexpr uint64_t kPresenceLookNanoseconds = 250000000;
+// Writes in a row that go by the clock as last seen; the bus makes at most
+// four between its settle reads, which look at it anyway.
+constexpr int kWritesPerClockLook = 8;
 
 // A port claimed through the kernel's ppdev driver. ppdev keeps the control
 // register's interrupt enable (bit 4) for itself and answers control reads
@@ -66,7 +69,9 @@ class PpdevPort {
   [[noreturn]] void Failed(int error, const std::string& what);
   uint8_t ReadControl();
   void WaitOneRead();
-  void NoticeRemoval(bool deadStatus);
+  uint64_t LookAtClock();
+  uint64_t ClockForWrite();
+  void NoticeRemoval(bool deadStatus, uint64_t now);
 
   KernelPorts* kernel_;
   int parport_;
@@ -78,4 +83,7 @@ class PpdevPort {
   // another access.
   std::optional<uint64_t> readsEnd_;
   uint64_t presenceLookedAt_ = 0;
+  // The clock at the last look, and the writes made since.
+  uint64_t clockSeen_ = 0;
+  int writesSinceClock_ = 0;
 };
