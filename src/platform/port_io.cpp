@@ -22,8 +22,10 @@ PortObserver* observer = nullptr;
 
 enum class Route { PrinterPort, Controller };
 
+[[noreturn]] void NoBackend() { ConsistencyStop("port access before PortIoInit"); }
+
 PrinterPortBackend& Backend() {
-  if (backend == nullptr) ConsistencyStop("port access before PortIoInit");
+  if (backend == nullptr) NoBackend();
   return *backend;
 }
 

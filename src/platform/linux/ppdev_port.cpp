@@ -167,17 +167,18 @@ void PpdevPort::Failed(int error, const std::string& what) {
 }
 
 uint8_t PpdevPort::Read(PortRegister reg) {
+  if (reg == PortRegister::Control) return ReadControl();
+  readsEnd_.reset();
   uint8_t value = 0;
-  int error = 0;
-  if (reg != PortRegister::Control) readsEnd_.reset();
-  switch (reg) {
-    case PortRegister::Data: error = Request(PpdevRequest::ReadData, value); break;
-    case PortRegister::Status: error = Request(PpdevRequest::ReadStatus, value); break;
-    case PortRegister::Control: return ReadControl();
-  }
-  if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
+  PpdevRequest request = reg == PortRegister::Data ? PpdevRequest::ReadData : PpdevRequest::ReadStatus;
+  if (int error = Request(request, value)) AccessFailed(error, "read");
   NoticeRemoval(reg == PortRegister::Status && value == kDeadStatus, LookAtClock());
   return value;
+}
+
+// Out of the way of every access.
+void PpdevPort::AccessFailed(int error, const char* access) {
+  IoError(error, std::string("cannot ") + access + " the printer port " + PpdevPath(parport_));
 }
 
 // A port that goes away (a USB adapter unplugged) is left by the kernel with
@@ -187,7 +188,10 @@ uint8_t PpdevPort::Read(PortRegister reg) {
 // (which the box can show too: a half of 8h, with the Ack line and the
 // port's unused bits low).
 void PpdevPort::NoticeRemoval(bool deadStatus, uint64_t now) {
-  if (!deadStatus && now - presenceLookedAt_ < kPresenceLookNanoseconds) return;
+  if (deadStatus || now - presenceLookedAt_ >= kPresenceLookNanoseconds) LookForPort(now);
+}
+
+void PpdevPort::LookForPort(uint64_t now) {
   presenceLookedAt_ = now;
   if (kernel_->Stat(PpdevPath(parport_)) != ENOENT &&
       kernel_->Stat(ParportBaseFile(parport_)) != ENOENT)
@@ -201,8 +205,7 @@ uint8_t PpdevPort::ReadControl() {
   WaitOneRead();
   if (control_) return *control_;
   uint8_t value = 0;  // nothing written yet: the kernel's copy
-  int error = Request(PpdevRequest::ReadControl, value);
-  if (error != 0) IoError(error, "cannot read the printer port " + PpdevPath(parport_));
+  if (int error = Request(PpdevRequest::ReadControl, value)) AccessFailed(error, "read");
   return value;
 }
 
@@ -243,7 +246,7 @@ void PpdevPort::Write(PortRegister reg, uint8_t value) {
       break;
     }
   }
-  if (error != 0) IoError(error, "cannot write the printer port " + PpdevPath(parport_));
+  if (error != 0) AccessFailed(error, "write");
   NoticeRemoval(false, ClockForWrite());
 }
 

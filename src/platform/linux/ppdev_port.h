@@ -72,6 +72,8 @@ class PpdevPort {
   uint64_t LookAtClock();
   uint64_t ClockForWrite();
   void NoticeRemoval(bool deadStatus, uint64_t now);
+  void LookForPort(uint64_t now);
+  [[noreturn]] void AccessFailed(int error, const char* access);
 
   KernelPorts* kernel_;
   int parport_;
