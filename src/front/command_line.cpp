@@ -19,9 +19,6 @@ namespace {
 // A refused run must not look like a success to a script.
 constexpr int kRefused = 1;
 
-// The highest cell of the largest EPROM, 64 KB.
-constexpr int32_t kLastCell = 65535;
-
 [[noreturn]] void Refuse(std::string_view message) {
   WriteLine(message);
   Halt(kRefused);
@@ -62,10 +59,8 @@ void TakeCommand() {
 // line of its own before the question, once the screen so far is out.
 void AskBeforeOverwriting() {
   const std::string& target = Settings.FileFound.linkLeadsTo;
-  if (!target.empty()) {
-    FlushConsole();
+  if (!target.empty())
     WriteNote(Settings.FileName + " is a symbolic link: overwriting it overwrites " + target);
-  }
   WriteText("Datei existiert schon. Überschreiben? (j/n) ");
   std::string answer = ReadLine();
   if (answer != "j" && answer != "J") Halt(0);

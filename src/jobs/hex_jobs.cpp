@@ -17,13 +17,12 @@
 namespace {
 
 constexpr int32_t kGroupSize = 16;
-constexpr size_t kCells = 65536;
 
 // What a line of the burn's file brought, for the verdict.
 void CountLine(const std::string& line, uint16_t address, size_t dataBytes) {
   if (dataBytes > 0) {
     ++Tally.dataRecords;
-    if (address + dataBytes > kCells) ++Tally.wrappedRecords;
+    if (address + dataBytes - 1 > size_t{kLastCell}) ++Tally.wrappedRecords;
     return;
   }
   switch (SkippedRecordKind(line)) {

@@ -29,6 +29,9 @@ struct JobSettings {
 
 extern JobSettings Settings;
 
+// The highest cell of the largest EPROM, 64 KB.
+constexpr int32_t kLastCell = 65535;
+
 // The last cell of a range, StartAddress + Length - 1 in 32-bit two's
 // complement arithmetic; below StartAddress when the range is empty.
 int32_t LastCell(uint16_t startAddress, int32_t length);

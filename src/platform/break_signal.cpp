@@ -22,7 +22,6 @@ volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 int wakePipe[2] = {-1, -1};
 std::vector<int> leftAlone;
 
-
 void NoteBreak(int number, siginfo_t* info, void*) {
   int saved = errno;
   // SI_KERNEL: the terminal sent it for its interrupt key.
