@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/delay.h"
+#include "platform/clock/delay.h"
 #include "platform/linux/real_clock.h"
 
 namespace {

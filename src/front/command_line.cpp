@@ -4,15 +4,15 @@
 #include <string_view>
 
 #include "jobs/job_settings.h"
-#include "platform/arguments.h"
-#include "platform/console.h"
-#include "platform/file_size.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/run/arguments.h"
+#include "platform/terminal/console.h"
+#include "platform/files/file_size.h"
+#include "platform/files/files.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/number.h"
-#include "platform/port_io.h"
-#include "platform/program_end.h"
-#include "platform/stderr_note.h"
+#include "platform/pc/port_io.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/stderr_note.h"
 
 namespace {
 

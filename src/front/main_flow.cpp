@@ -6,9 +6,9 @@
 #include "front/usage.h"
 #include "jobs/job_settings.h"
 #include "jobs/jobs.h"
-#include "platform/arguments.h"
-#include "platform/console.h"
-#include "platform/program_end.h"
+#include "platform/run/arguments.h"
+#include "platform/terminal/console.h"
+#include "platform/run/program_end.h"
 
 void DispatchJob() {
   bool read = Settings.Command == 'L';

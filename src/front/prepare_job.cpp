@@ -3,8 +3,8 @@
 #include "hardware/card.h"
 #include "hardware/interface.h"
 #include "jobs/job_settings.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 
 namespace {
 constexpr uint16_t kInterruptLine = 7;

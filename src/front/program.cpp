@@ -6,14 +6,14 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/verdict.h"
-#include "platform/arguments.h"
-#include "platform/break_signal.h"
-#include "platform/crash_signal.h"
-#include "platform/exit_chain.h"
-#include "platform/interrupts.h"
-#include "platform/program_end.h"
-#include "platform/run_end.h"
-#include "platform/stderr_note.h"
+#include "platform/run/arguments.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/crash_signal.h"
+#include "platform/run/exit_chain.h"
+#include "platform/pc/interrupts.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/run_end.h"
+#include "platform/terminal/stderr_note.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/arguments.h"
-#include "platform/console.h"
+#include "platform/run/arguments.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

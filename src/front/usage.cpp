@@ -1,6 +1,6 @@
 #include "front/usage.h"
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

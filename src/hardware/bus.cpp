@@ -1,8 +1,8 @@
 #include "hardware/bus.h"
 
 #include "hardware/interface.h"
-#include "platform/interrupts.h"
-#include "platform/port_io.h"
+#include "platform/pc/interrupts.h"
+#include "platform/pc/port_io.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hardware/card.h"
 
 #include "hardware/bus.h"
-#include "platform/delay.h"
-#include "platform/port_io.h"
-#include "platform/program_end.h"
+#include "platform/clock/delay.h"
+#include "platform/pc/port_io.h"
+#include "platform/run/program_end.h"
 
 // Zeroed by the runtime's initialisation at start-up; the card has none of its own.
 CardState Card;

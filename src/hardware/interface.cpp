@@ -1,7 +1,7 @@
 #include "hardware/interface.h"
 
-#include "platform/port_io.h"
-#include "platform/program_end.h"
+#include "platform/pc/port_io.h"
+#include "platform/run/program_end.h"
 
 InterfaceState Interface;
 

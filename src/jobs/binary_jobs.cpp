@@ -6,8 +6,8 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/terminal/console.h"
+#include "platform/files/files.h"
 
 void ReadBinary() {
   WriteText("Lese Speicherzelle ");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/found_file.h"
+#include "platform/files/found_file.h"
 #include "records/record_format.h"
 
 // The one record of a job's parameters: filled by the command line, read by

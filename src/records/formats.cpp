@@ -1,6 +1,6 @@
 #include "records/formats.h"
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "records/record_reader.h"
 
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/visible_text.h"
+#include "platform/terminal/console.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/visible_text.h"
 #include "records/formats.h"
 
 namespace {

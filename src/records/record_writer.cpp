@@ -1,6 +1,6 @@
 #include "records/record_writer.h"
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "records/formats.h"
 
 std::string FormatRecord(RecordFormat format, uint16_t address, const std::vector<uint8_t>& data) {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "workbench/refusal.h"
 
 namespace {

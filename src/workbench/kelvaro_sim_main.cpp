@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "front/program.h"
-#include "platform/break_signal.h"
-#include "platform/crash_signal.h"
-#include "platform/interrupts.h"
-#include "platform/port_io.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/crash_signal.h"
+#include "platform/pc/interrupts.h"
+#include "platform/pc/port_io.h"
 #include "platform/linux/posix_terminal.h"
-#include "platform/program_end.h"
-#include "platform/stderr_note.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/stderr_note.h"
 #include "workbench/options.h"
 #include "workbench/workbench.h"
 

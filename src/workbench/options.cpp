@@ -10,7 +10,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "workbench/file_clash.h"
 #include "workbench/refusal.h"
 

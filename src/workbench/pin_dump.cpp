@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/stderr_note.h"
+#include "platform/terminal/stderr_note.h"
 #include "workbench/refusal.h"
 
 namespace {

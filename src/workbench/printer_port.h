@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/printer_port_registers.h"
+#include "platform/pc/printer_port_registers.h"
 
 // Levels on the port's connector, true for high.
 struct PortOutputPins {

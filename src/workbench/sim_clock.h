@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/delay.h"
+#include "platform/clock/delay.h"
 
 // The workbench's time in microseconds. Port accesses and delays advance it;
 // with a pacer a delay also waits that long for real.

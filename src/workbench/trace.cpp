@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "platform/stderr_note.h"
+#include "platform/terminal/stderr_note.h"
 #include "workbench/refusal.h"
 
 PortTrace::~PortTrace() {

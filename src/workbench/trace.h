@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 
 // The trace of a run's port accesses, one line each:
 //

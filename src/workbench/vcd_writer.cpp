@@ -2,7 +2,7 @@
 
 #include <cinttypes>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 #include "platform/linux/real_clock.h"
 #include "workbench/card_8255.h"
 #include "workbench/chip_file.h"

@@ -3,7 +3,7 @@
 #include "front/command_line.h"
 #include "front_fixture.h"
 #include "jobs/job_settings.h"
-#include "platform/arguments.h"
+#include "platform/run/arguments.h"
 #include "support/end_of.h"
 #include "support/fresh_runtime.h"
 

@@ -6,7 +6,7 @@
 
 #include "fake_devices.h"
 #include "front/program.h"
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 #include "run_program.h"
 #include "screen_model.h"
 

@@ -5,9 +5,9 @@
 
 #include "hardware/card.h"
 #include "hardware/interface.h"
-#include "platform/interrupts.h"
-#include "platform/port_io.h"
-#include "platform/program_end.h"
+#include "platform/pc/interrupts.h"
+#include "platform/pc/port_io.h"
+#include "platform/run/program_end.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fresh_runtime.h"

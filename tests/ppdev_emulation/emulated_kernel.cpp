@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "workbench/options.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
+#include "platform/terminal/console.h"
+#include "platform/run/program_end.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fresh_runtime.h"

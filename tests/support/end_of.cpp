@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/program_end.h"
-#include "platform/run_end.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/run_end.h"
 
 EndOfRun EndOf(const std::function<void()>& procedure) {
   EndOfRun end;

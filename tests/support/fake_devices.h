@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/delay.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/clock/delay.h"
+#include "platform/terminal/keyboard.h"
 
 // The console's bytes, kept for a screen model.
 class FakeScreen : public ScreenBackend {

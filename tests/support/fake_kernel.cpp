@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/break_signal.h"
+#include "platform/run/break_signal.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 
 // One port access as a device sees it.
 struct PortAccess {

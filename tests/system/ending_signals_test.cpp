@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ending_signals.h"
+#include "platform/run/ending_signals.h"
 #include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 
 // The bus protocol's port sequences, written out step by step so that a test
 // can change one control value and see what the box makes of it.

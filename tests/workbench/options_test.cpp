@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "test_helpers.h"
 
 namespace {

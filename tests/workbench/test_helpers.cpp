@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 std::string RefusalOf(const std::function<void()>& what) {
   testing::internal::CaptureStderr();

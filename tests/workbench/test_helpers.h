@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 #include "workbench/printer_port.h"
 
 // Runs what and expects the workbench to refuse the run; gives what it wrote

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 
-#include "platform/break_signal.h"
-#include "platform/ending_signals.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/ending_signals.h"
 #include "platform/linux/kernel_seam.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/program_end.h"
-#include "platform/stderr_note.h"
+#include "platform/terminal/console.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/stderr_note.h"
 #include "platform/linux/raw_io_capability.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/parport_table.h"
 #include "platform/linux/pulse_watch.h"
-#include "platform/port_io.h"
+#include "platform/pc/port_io.h"
 #include "platform/linux/ppdev_port.h"
 
 // The printer ports of a Linux machine: the table from /proc, each port

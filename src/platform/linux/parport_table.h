@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/linux/kernel_seam.h"
-#include "platform/printer_port_registers.h"
+#include "platform/pc/printer_port_registers.h"
 
 // The kernel's parallel ports as printer ports 1 to 3: port n is parport
 // n - 1, its base address the first number of

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/break_signal.h"
-#include "platform/crash_signal.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/crash_signal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <termios.h>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 
 // The console on standard output: a terminal, a pipe or a file alike.
 class PosixScreen : public ScreenBackend {

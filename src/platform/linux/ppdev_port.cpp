@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/break_signal.h"
-#include "platform/program_end.h"
-#include "platform/stderr_note.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/stderr_note.h"
 
 namespace {
 

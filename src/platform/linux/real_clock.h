@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/delay.h"
+#include "platform/clock/delay.h"
 
 // Waits on the machine's monotonic clock: sleeps towards the deadline and
 // spins only over the last stretch, where a sleep could wake too late.

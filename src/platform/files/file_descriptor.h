@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/files/found_file.h"
+
+// The OS's side of the job's files: descriptors opened as the existence test
+// found their file, read and written or the run ends, naming the file.
+
+// Like open(2), or -1 with errno; a directory is no file here.
+int OpenFile(const std::string& name, int flags);
+int OpenForReadingOrEnd(const std::string& name);
+// The file that was found, and nothing else.
+int OpenFoundOrEnd(const std::string& name, const FoundFile& found);
+// Where none was found a new file, else the one found, emptied.
+int CreateOrEnd(const std::string& name, const FoundFile& found);
+void RequireClosed(int descriptor, const std::string& name);
+size_t ReadOrEnd(int descriptor, char* buffer, size_t size, const std::string& name);
+void WriteOrEnd(int descriptor, const char* bytes, size_t size, const std::string& name);
+void CloseOrEnd(int& descriptor, const std::string& name);
+void CloseQuietly(int& descriptor);

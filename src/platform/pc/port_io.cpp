@@ -1,0 +1,101 @@
+#include "platform/pc/port_io.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/pc/interrupts.h"
+#include "platform/run/program_end.h"
+
+namespace {
+
+constexpr uint16_t kControllerCommand = 0x20;
+constexpr uint16_t kControllerMask = 0x21;
+
+PrinterPortBackend* backend = nullptr;
+// Asked of the backend once per run, at the first need.
+std::optional<PortBaseTable> table;
+// The printer port that the last look into the table found: the bus's
+// accesses all go to one port, and then need no look.
+uint16_t routedBase = 0;  // none yet
+PortObserver* observer = nullptr;
+
+enum class Route { PrinterPort, Controller };
+
+[[noreturn]] void NoBackend() { ConsistencyStop("port access before PortIoInit"); }
+
+PrinterPortBackend& Backend() {
+  if (backend == nullptr) NoBackend();
+  return *backend;
+}
+
+const PortBaseTable& Table() {
+  if (!table) table = Backend().Table();
+  return *table;
+}
+
+bool OnRoutedPort(uint16_t address) {
+  return routedBase != 0 && static_cast<uint16_t>(address - routedBase) < kPortRegisters;
+}
+
+Route LookUpRoute(uint16_t address) {
+  if (address == kControllerCommand || address == kControllerMask) return Route::Controller;
+  if (std::optional<PortPlace> place = PlaceIn(Table(), address)) {
+    routedBase = Table()[place->port];
+    return Route::PrinterPort;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "%04Xh", address);
+  ConsistencyStop(std::string("access to I/O address ") + text +
+                  ", neither a printer port register nor the interrupt controller");
+}
+
+Route RouteOf(uint16_t address) {
+  return OnRoutedPort(address) ? Route::PrinterPort : LookUpRoute(address);
+}
+
+void Observe(PortDirection direction, uint16_t address, uint8_t value) {
+  if (observer != nullptr) observer->ObservePortAccess(direction, address, value);
+}
+
+}  // namespace
+
+void PortIoInit(PrinterPortBackend& ports) {
+  backend = &ports;
+  table.reset();
+  routedBase = 0;
+  ports.Start();
+}
+
+PortBaseTable PrinterPortTable() { return Table(); }
+
+std::string PrinterPortMissingReason(int port) { return Backend().MissingReason(port - 1); }
+
+uint8_t PortIn(uint16_t address) {
+  uint8_t value =
+      RouteOf(address) == Route::Controller ? ControllerRead(address) : Backend().Read(address);
+  Observe(PortDirection::In, address, value);
+  return value;
+}
+
+// The observer hears of a write before it takes effect: a write that unmasks
+// a waiting interrupt runs its handler inside the write, and the handler's
+// accesses belong after it.
+void PortOut(uint16_t address, uint8_t value) {
+  Route route = RouteOf(address);
+  Observe(PortDirection::Out, address, value);
+  if (route == Route::Controller)
+    ControllerWrite(address, value);
+  else
+    Backend().Write(address, value);
+}
+
+void SetPortObserver(PortObserver* newObserver) { observer = newObserver; }
+
+void ReleasePorts() {
+  if (backend != nullptr) backend->Release();
+}
+
+void PulseBegins() { Backend().PulseBegins(); }
+
+void PulseEnded(uint16_t cell, uint8_t milliseconds) { Backend().PulseEnded(cell, milliseconds); }

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/pc/printer_port_registers.h"
+
+// The printer ports' registers, reached through the kernel or a simulation.
+class PrinterPortBackend {
+ public:
+  virtual ~PrinterPortBackend() = default;
+  // Base addresses of printer ports 1 to 3; 0 where the machine has none.
+  virtual PortBaseTable Table() = 0;
+  // Why the table's entry at index is 0, for the operator; empty when there
+  // is nothing to tell.
+  virtual std::string MissingReason(int /*index*/) { return {}; }
+  // An address is one of a table port's three registers (base, +1, +2). The
+  // backend opens the port at its first access; a port that cannot be had
+  // ends the run by runtime error.
+  virtual uint8_t Read(uint16_t address) = 0;
+  virtual void Write(uint16_t address, uint8_t value) = 0;
+  // Lets go of every port it opened; run at every end of the program.
+  virtual void Release() = 0;
+  // At the run's start, before anything is read: puts away what the backend
+  // holds for its ports that no step before the port's opening needs.
+  virtual void Start() {}
+  // A programming pulse on the card begins with the next write, or has
+  // ended with the last one; a backend on real time may time it.
+  virtual void PulseBegins() {}
+  virtual void PulseEnded(uint16_t /*cell*/, uint8_t /*milliseconds*/) {}
+};
+
+void PortIoInit(PrinterPortBackend& backend);
+PortBaseTable PrinterPortTable();
+// Why printer port n (1 to 3) is missing from the table; may be empty.
+std::string PrinterPortMissingReason(int port);
+
+// Byte reads and writes of I/O addresses: a printer port's registers go to
+// the backend, 20h and 21h to the program's own interrupt controller; any
+// other address is a consistency stop.
+uint8_t PortIn(uint16_t address);
+void PortOut(uint16_t address, uint8_t value);
+
+// Sees every port access, for the workbench's trace and clock.
+enum class PortDirection { In, Out };
+class PortObserver {
+ public:
+  virtual ~PortObserver() = default;
+  virtual void ObservePortAccess(PortDirection direction, uint16_t address, uint8_t value) = 0;
+};
+// nullptr: none.
+void SetPortObserver(PortObserver* observer);
+
+void ReleasePorts();
+
+// The card's programming pulse, told to the backend.
+void PulseBegins();
+void PulseEnded(uint16_t cell, uint8_t milliseconds);

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "platform/run/break_signal.h"
+#include "platform/linux/linux_printer_ports.h"
+#include "platform/run/program_end.h"
+#include "support/end_of.h"
+#include "support/fake_devices.h"
+#include "support/fake_kernel.h"
+#include "support/fresh_runtime.h"
+
+namespace {
+
+constexpr uint16_t kBase = 0x378;
+constexpr uint16_t kData = kBase, kControl = kBase + 2;
+
+class PpdevFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRuntimeFor({screen});
+    ClearBreak();
+  }
+  void TearDown() override { ClearBreak(); }
+
+  // The attach's first write, which opens the port.
+  EndOfRun EndOfAttach(FakeKernel& kernel) {
+    LinuxPrinterPorts ports(kernel);
+    EndOfRun end = EndOf([&] { ports.Write(kControl, 0x10); });
+    ports.Release();  // the program's end
+    return end;
+  }
+
+  FakeScreen screen;
+};
+
+TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhatToDo) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeKernel&)> setUp;
+    int code;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {"no permission", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EACCES; }, EACCES,
+       "cannot open /dev/parport0 (join group lp"},
+      {"not permitted", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EPERM; }, EPERM,
+       "join group lp"},
+      {"no ppdev and no direct access", [](FakeKernel& k) { k.ppdevLoaded = false; }, ENOENT,
+       "cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev): No such file"},
+      {"no ppdev device, no direct access",
+       [](FakeKernel& k) { k.openErrors["/dev/parport0"] = ENODEV; }, ENODEV, "modprobe ppdev"},
+      {"held exclusively elsewhere",
+       [](FakeKernel& k) {
+         k.otherDriverOnPort = true;
+         k.ioctlErrors[PpdevRequest::Claim] = ENXIO;
+       },
+       ENXIO, "cannot claim /dev/parport0 (another program holds it for itself: end that program)"},
+      {"exclusive request fails", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Exclusive] = EIO; },
+       EIO, "cannot ask for exclusive access to /dev/parport0"},
+      {"data lines stay reversed",
+       [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::DataDirection] = EIO; }, EIO,
+       "cannot set the data lines of /dev/parport0 to output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKernel kernel;
+    c.setUp(kernel);
+    EndOfRun end = EndOfAttach(kernel);
+    EXPECT_EQ(end.code, c.code);
+    EXPECT_NE(end.errors.find(c.advice), std::string::npos) << end.errors;
+    EXPECT_NE(screen.output.find("Runtime error"), std::string::npos);
+    // Nothing reached the box, and the device is closed again.
+    EXPECT_TRUE(kernel.CallsWith("PPW").empty());
+    EXPECT_TRUE(kernel.CallsWith("outb").empty());
+    EXPECT_TRUE(kernel.AllLetGo());
+  }
+}
+
+TEST_F(PpdevFailureTest, OnlyAMissingDeviceTriesDirectAccess) {
+  FakeKernel kernel;
+  kernel.iopermError = 0;
+  kernel.openErrors["/dev/parport0"] = EACCES;
+  EXPECT_EQ(EndOfAttach(kernel).code, EACCES);
+  EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
+}
+
+TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) {
+  FakeKernel kernel;
+  kernel.ioctlErrors[PpdevRequest::Claim] = EIO;
+  LinuxPrinterPorts ports(kernel);
+  EndOf([&] { ports.Write(kControl, 0x10); });
+  EXPECT_EQ(kernel.OpenDescriptors(), 0u);  // even before the program's release
+  ports.Release();
+  EXPECT_EQ(kernel.CallsWith("close"), std::vector<std::string>{"close 3"});
+}
+
+TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpensNothing) {
+  FakeKernel kernel;
+  RaiseBreakForTest();
+  EndOfRun end = EndOfAttach(kernel);
+  EXPECT_EQ(end.code, kBreakCode);
+  EXPECT_TRUE(kernel.CallsWith("open").empty());
+}
+
+TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  ports.Write(kControl, 0x10);
+  kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
+  EndOfRun end = EndOf([&] { ports.Write(kData, 0x21); });
+  EXPECT_EQ(end.code, EIO);
+  EXPECT_NE(end.errors.find("cannot write the printer port /dev/parport0"), std::string::npos);
+  EXPECT_FALSE(kernel.AllLetGo());  // held until the program's end
+  ports.Release();
+  EXPECT_EQ(kernel.calls.back(), "close 3");
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+// Writes alone, with no read to look at the clock between them, still look
+// for the port a quarter second on, and not before.
+TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondOn) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  ports.Write(kControl, 0x10);
+  kernel.ppdevLoaded = false;
+  int writes = 0;
+  auto writeOn = [&] {
+    for (writes = 0; writes < 100; ++writes) ports.Write(kData, 0x21);
+  };
+  EXPECT_EQ(EndOf(writeOn).code, kNoEnd);
+  kernel.now += kPresenceLookNanoseconds;
+  EndOfRun end = EndOf(writeOn);
+  EXPECT_EQ(end.code, ENODEV);
+  EXPECT_NE(end.errors.find("printer port 1 went away"), std::string::npos) << end.errors;
+  EXPECT_LT(writes, kWritesPerClockLook);
+  ports.Release();
+  EXPECT_TRUE(kernel.AllLetGo());
+}
+
+TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
+  FakeKernel kernel;
+  LinuxPrinterPorts ports(kernel);
+  for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
+    EndOfRun end = EndOf([&] { ports.Read(address); });
+    EXPECT_EQ(end.code, kConsistencyStop) << address;
+  }
+  EXPECT_EQ(kernel.OpenDescriptors(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "end_of.h"
+#include "fake_devices.h"
+#include "fresh_runtime.h"
+#include "platform/run/break_signal.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/run/program_end.h"
+
+namespace {
+
+class PipeKeyboardTest : public ::testing::Test {
+ protected:
+  void Use(std::string input) {
+    keyboard = FakeKeyboard(std::move(input));
+    ResetRuntimeFor({.screen = screen, .keyboard = &keyboard});
+  }
+  FakeScreen screen;
+  FakeKeyboard keyboard;
+};
+
+TEST_F(PipeKeyboardTest, LinesThenKeysInOrder) {
+  Use("first\r\nsecond\nxy\x1b");
+  EXPECT_EQ(ReadLine(), "first");
+  EXPECT_EQ(ReadLine(), "second");
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(), 'y');
+  EXPECT_EQ(ReadKey(), 27);  // on a pipe bytes are keys, Esc included
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(PipeKeyboardTest, ALongLineKeepsItsFirst255Characters) {
+  Use(std::string(300, 'a') + "\nnext\n");
+  EXPECT_EQ(ReadLine(), std::string(255, 'a'));
+  EXPECT_EQ(ReadLine(), "next");
+}
+
+TEST_F(PipeKeyboardTest, TheEndOfInputGivesEmptyLinesAndEndsAKeyWait) {
+  Use("last");
+  EXPECT_EQ(ReadLine(), "last");
+  EXPECT_EQ(ReadLine(), "");
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(EndOf([] { ReadKey(); }).code, kReadPastEnd);
+}
+
+TEST_F(PipeKeyboardTest, WaitingFlushesTheConsoleFirst) {
+  Use("\n");
+  WriteText("prompt ");
+  EXPECT_EQ(screen.output, "");
+  ReadLine();
+  EXPECT_EQ(screen.output, "prompt ");
+}
+
+TEST_F(PipeKeyboardTest, ABreakEmptiesTheKeyboardWritesCaretCAndEnds255) {
+  Use("abc");
+  EXPECT_TRUE(KeyPressed());
+  RaiseBreakForTest();
+  EXPECT_EQ(EndOf([] { KeyPressed(); }).code, kBreakCode);
+  EXPECT_EQ(screen.output, "^C\r\n");
+  EXPECT_FALSE(KeyPressed());  // the keys typed ahead are gone
+}
+
+TEST_F(PipeKeyboardTest, ABreakIsNoticedAtTheNextConsoleOperation) {
+  Use("");
+  RaiseBreakForTest();
+  EXPECT_EQ(EndOf([] { WriteText("x"); }).code, kBreakCode);
+  FlushConsole();
+  EXPECT_EQ(screen.output, "^C\r\n");
+}
+
+// A terminal that hands out scripted chunks, one per read; an empty chunk is
+// a read whose time ran out.
+class ScriptedTerminal : public KeyboardBackend {
+ public:
+  explicit ScriptedTerminal(std::deque<std::string> chunks) : chunks_(std::move(chunks)) {}
+  bool IsTerminal() override { return true; }
+  void SetLineMode(bool line) override { modes.push_back(line); }
+  int Read(char* buffer, int max, int timeoutMs) override {
+    if (chunks_.empty()) return timeoutMs == kForever ? kEndOfInput : 0;
+    std::string chunk = chunks_.front();
+    chunks_.pop_front();
+    size_t count = std::min(chunk.size(), static_cast<size_t>(max));
+    chunk.copy(buffer, count);
+    return static_cast<int>(count);
+  }
+  void Discard() override {}
+  int Restore() override { return 0; }
+  std::vector<bool> modes;
+
+ private:
+  std::deque<std::string> chunks_;
+};
+
+TEST(TerminalKeyboardTest, EscapeSequencesBecomeScanCodesAndALoneEscIsEsc) {
+  FakeScreen screen;
+  ScriptedTerminal terminal({"\x1b[A", "\x1b", "", "\x1b", "[B", "q"});
+  ResetRuntimeFor({.screen = screen, .keyboard = &terminal});
+  std::vector<int> keys;
+  for (int i = 0; i < 6; ++i) keys.push_back(ReadKey());
+  EXPECT_EQ(keys, (std::vector<int>{0, 72, 27, 0, 80, 'q'}));
+  EXPECT_FALSE(terminal.modes.empty());
+  EXPECT_FALSE(terminal.modes.back());  // single keys: no line mode
+}
+
+TEST(TerminalKeyboardTest, ReadLineSwitchesToLineModeAndKeepsKeysTypedAhead) {
+  FakeScreen screen;
+  ScriptedTerminal terminal({"ab", "c\n"});
+  ResetRuntimeFor({.screen = screen, .keyboard = &terminal});
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadLine(), "abc");
+  // Line mode while the line is typed, single keys without echo once it ends.
+  EXPECT_EQ(terminal.modes, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(CurrentRow(), 2);  // the terminal's echo of Enter moved the cursor
+}
+
+}  // namespace
