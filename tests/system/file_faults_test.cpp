@@ -16,6 +16,7 @@
 #include "records/record_format.h"
 #include "records/record_writer.h"
 #include "injected_fault.h"
+#include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"
 #include "verdict_lines.h"
@@ -166,6 +167,92 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1", "0", "B", "@cells.HEX"}, {"--no-vpp"}, "\n", 100,
                 "Brenne Speicherzelle 16" + kPrompt, {}, ""}),
     [](const auto& info) { return info.param.name; });
+
+// The read of the operator's answer fails: no answer and no end of the input,
+// but a runtime error with the OS's number, at every prompt; nothing more is
+// done, nothing overwritten and no cell burnt.
+struct KeyPrompt {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string input;  // sent at once; the answer follows at the prompt
+  std::string prompt;
+  std::string answer;
+  std::string row;    // the screen's last text, above the report
+  std::string burnt;  // the chip's cells from 0; the rest erased
+};
+
+// Which read call of the run takes the answer, counted as strace counts them:
+// the first one on standard input that gets exactly its bytes.
+int ReadOfTheAnswer(const std::string& log, const std::string& answer) {
+  std::string quoted;
+  for (char c : answer) quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+  std::vector<std::string> reads = LoggedCalls("read", log);
+  for (size_t n = 0; n < reads.size(); ++n)
+    if (reads[n].starts_with("read(0, \"" + quoted + "\",")) return static_cast<int>(n) + 1;
+  ADD_FAILURE() << "no read took the answer";
+  return 0;
+}
+
+TEST_F(FileFaultTest, AKeyReadThatFailsEndsTheRunAtEveryPrompt) {
+  SKIP_WITHOUT_STRACE();
+  const KeyPrompt prompts[] = {
+      {"overwrite question", {"1", "0", "L", "@out.bin", "0", "16"}, {}, "", "(j/n) ", "j\n",
+       "Datei existiert schon. Überschreiben? (j/n)", ""},
+      {"Enter wait", {"1", "0", "B", "@image.bin"}, {}, "", "Enter.", "\n",
+       "Wenn es losgehen kann, drücken Sie bitte Enter.", ""},
+      {"burn error prompt", {"1", "0", "B", "@image.bin"}, {"--weak", "3:2"}, "\n",
+       "(W)iederholen ?", "w", "Brenne Speicherzelle 3" + kPrompt, kImage.substr(0, 3)},
+  };
+  const std::string log = dir.File("reads.log");
+  for (const KeyPrompt& p : prompts) {
+    SCOPED_TRACE(p.name);
+    auto fresh = [&] {
+      WriteWholeFile(dir.File("out.bin"), "keep");
+      WriteWholeFile(dir.File("image.bin"), kImage);
+      std::remove(chip.c_str());
+    };
+    fresh();
+    std::vector<std::string> command = Command(p.arguments, p.options);
+    const std::vector<OperatorStep> answer = {{p.prompt, p.answer}};
+    RunWithPipes(Logging("read", log, command), p.input, answer);
+    int when = ReadOfTheAnswer(log, p.answer);
+    for (int error : {EIO, EISDIR}) {
+      SCOPED_TRACE(std::strerror(error));
+      fresh();
+      ProgramRun run = RunWithPipes(WithFault({"read", error, when}, command), p.input, answer);
+      ExpectEndsWith(run, p.row, error);
+      EXPECT_EQ(BesideTheVerdict(run.errors),
+                std::string("kelvaro: keyboard input: ") + std::strerror(error) + "\n");
+      EXPECT_EQ(ReadWholeFile(dir.File("out.bin")), "keep");
+      EXPECT_EQ(ReadWholeFile(chip), p.burnt + Erased(65536 - p.burnt.size()));
+      ExpectHookGivenBack();
+    }
+  }
+}
+
+// A terminal's read fails at the Enter wait (hung up, a job in the
+// background): no job, the error's number, and the terminal's modes back.
+TEST_F(FileFaultTest, AKeyReadThatFailsOnATerminalGivesItsModesBack) {
+  SKIP_WITHOUT_STRACE();
+  WriteWholeFile(dir.File("image.bin"), kImage);
+  const std::string log = dir.File("reads.log");
+  std::vector<std::string> burn = Command({"1", "0", "B", "@image.bin"});
+  const std::vector<OperatorStep> enter = {{"Enter.", "\r"}};
+  RunInPty(Logging("read", log, burn), enter);
+  int when = ReadOfTheAnswer(log, "\n");  // the terminal turns CR into a line end
+  std::remove(chip.c_str());
+  TerminalRun run = RunInPty(WithFault({"read", EIO, when}, burn), enter);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, EIO) << run.output;
+  EXPECT_EQ(ModeDifferences(run.before, run.after), "");
+  EXPECT_NE(run.output.find(ReportStart(EIO)), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(std::string("kelvaro: keyboard input: ") + std::strerror(EIO)),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Brenne Speicherzelle"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
+}
 
 void MakeFolder(const TempDir& d) { mkdir(d.File("folder.HEX").c_str(), 0755); }
 

@@ -113,7 +113,8 @@ int PosixKeyboard::Read(char* buffer, int max, int timeoutMs) {
     ssize_t count = read(STDIN_FILENO, buffer, static_cast<size_t>(max));
     if (count < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      if (errno == EIO) return kEndOfInput;  // the terminal went away
+      // EIO too (a terminal hung up, a background job's read): a failed read
+      // is no key and no end of the input.
       return -errno - 2;
     }
     if (count == 0) return kEndOfInput;

@@ -32,7 +32,10 @@ bool Fetch(int timeoutMs) {
     endOfInput = true;
     return false;
   }
-  if (count < 0) IoError(-count - 2, "keyboard input");
+  if (count < 0) {
+    CheckBreak();  // a terminal that hangs up sends SIGHUP with the failing read
+    IoError(-count - 2, "keyboard input");
+  }
   raw.append(buffer, count);
   return count > 0;
 }

@@ -26,6 +26,9 @@ class KeyboardBackend {
   virtual int Restore() = 0;
 };
 
+// A read of the keys that fails ends the program by runtime error with the
+// OS's error number, wherever it waits: it is never taken for a key or for
+// the end of the input.
 void KeyboardInit(KeyboardBackend& device);
 // Up to 255 characters; the rest of a longer line is dropped. At the end of
 // the input it gives an empty line.

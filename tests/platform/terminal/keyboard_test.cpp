@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <functional>
 
 #include "end_of.h"
 #include "fake_devices.h"
@@ -115,6 +118,55 @@ TEST(TerminalKeyboardTest, ReadLineSwitchesToLineModeAndKeepsKeysTypedAhead) {
   // Line mode while the line is typed, single keys without echo once it ends.
   EXPECT_EQ(terminal.modes, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(CurrentRow(), 2);  // the terminal's echo of Enter moved the cursor
+}
+
+// A keyboard whose reads fail with the error, after the break if one is to
+// come with it (a terminal that hangs up sends SIGHUP).
+class FailingKeyboard : public KeyboardBackend {
+ public:
+  FailingKeyboard(bool terminal, int error, bool breakWithIt = false)
+      : terminal_(terminal), error_(error), breakWithIt_(breakWithIt) {}
+  bool IsTerminal() override { return terminal_; }
+  void SetLineMode(bool) override {}
+  int Read(char*, int, int) override {
+    if (breakWithIt_) RaiseBreakForTest();
+    return -error_ - 2;
+  }
+  void Discard() override {}
+  int Restore() override { return 0; }
+
+ private:
+  bool terminal_;
+  int error_;
+  bool breakWithIt_;
+};
+
+// A failed read is neither a key nor the end of the input, at a line, a key
+// or a look for one: the run ends with the OS's number, or by the break that
+// came with it.
+TEST(FailingKeyboardTest, EndsTheRunWithTheErrorOrTheBreakThatCameWithIt) {
+  const std::pair<const char*, std::function<void()>> waits[] = {
+      {"ReadLine", [] { ReadLine(); }},
+      {"ReadKey", [] { ReadKey(); }},
+      {"KeyPressed", [] { KeyPressed(); }},
+  };
+  for (bool terminal : {false, true}) {
+    for (const auto& [name, wait] : waits) {
+      SCOPED_TRACE(std::string(name) + (terminal ? " on a terminal" : " on a pipe"));
+      for (int error : {EIO, EISDIR}) {
+        FakeScreen screen;
+        FailingKeyboard keyboard(terminal, error);
+        ResetRuntimeFor({.screen = screen, .keyboard = &keyboard});
+        EndOfRun end = EndOf(wait);
+        EXPECT_EQ(end.code, error);
+        EXPECT_EQ(end.errors, std::string("kelvaro: keyboard input: ") + std::strerror(error) + "\n");
+      }
+      FakeScreen screen;
+      FailingKeyboard hungUp(terminal, EIO, true);
+      ResetRuntimeFor({.screen = screen, .keyboard = &hungUp});
+      EXPECT_EQ(EndOf(wait).code, kBreakCode);
+    }
+  }
 }
 
 }  // namespace
