@@ -397,6 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
             0, "(W)iederholen ?"},
         End{"CtrlC", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "\x03"}}, 255, "^C"},
         End{"Sigterm", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGTERM}}, 255,
+            "^C"},
+        // The signal of the claim's wake-up, sent by someone else: a break too.
+        End{"Sigrtmin", {}, "65536", {{kEnterLine, "\r"}, {"Lese Speicherzelle", "", SIGRTMIN}}, 255,
             "^C"}),
     [](const auto& info) { return info.param.name; });
 
@@ -444,9 +447,10 @@ TEST_F(EmulatedPpdevTest, HintsAndTheVerdictStandBelowTheScreensLastOutput) {
 }
 
 // A claim that waits for another program ends by a break: the program gives
-// the device back and the terminal its modes.
+// the device back and the terminal its modes. SIGRTMIN, the signal of the
+// claim's own wake-up, is one when anyone else sends it.
 TEST_F(EmulatedPpdevTest, ABreakEndsAClaimThatWaits) {
-  for (int signal : {0, SIGTERM}) {
+  for (int signal : {0, SIGTERM, SIGRTMIN}) {
     std::remove(log.c_str());
     // The screen shows nothing yet: the console writes it out at the first prompt.
     OperatorStep awaitClaim{"", signal == 0 ? "\x03" : "", signal,

@@ -64,7 +64,7 @@ TEST(EndingSignalsTest, EverySignalThatEndsAProcessIsABreakOrACrash) {
   for (int signal = 1; signal <= SIGRTMAX; ++signal) {
     bool glibcs = signal > 31 && signal < SIGRTMIN;  // the C library's own real-time signals
     bool ignoredOnPurpose = signal == SIGPIPE || signal == SIGXFSZ;  // I/O errors instead
-    if (signal == SIGKILL || glibcs || ignoredOnPurpose || signal == ClaimWakeSignal()) continue;
+    if (signal == SIGKILL || glibcs || ignoredOnPurpose) continue;
     if (EndsAProcess(signal)) expected.insert(signal);
   }
   std::vector<int> listed = AllEndingSignals();
@@ -84,14 +84,13 @@ TEST(EndingSignalsTest, TheReadmeNamesTheSignalsOfTheLists) {
   std::ifstream readme(KELVARO_SOURCE_DIR "/README.md");
   std::string breakRow, crashRow;
   for (std::string line; std::getline(readme, line);) {
-    if (line.starts_with("| 255 |")) breakRow = line.substr(0, line.find(" (SIGRTMIN is"));
+    if (line.starts_with("| 255 |")) breakRow = line;
     if (line.starts_with("| 128 + n |")) crashRow = line;
   }
-  std::string lastRealTime = NameOf(SIGRTMAX);
-  breakRow = std::regex_replace(breakRow, std::regex("SIGRTMIN\\+1 to SIGRTMAX"),
+  breakRow = std::regex_replace(breakRow, std::regex("SIGRTMIN to SIGRTMAX"),
                                 [] {
                                   std::string all;
-                                  for (int signal = SIGRTMIN + 1; signal <= SIGRTMAX; ++signal)
+                                  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
                                     all += NameOf(signal) + ", ";
                                   return all;
                                 }());

@@ -39,21 +39,13 @@ unsigned long RequestCode(PpdevRequest request) {
 
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
-// The claim's wake-up has a signal of its own: SIGALRM and the like are a
-// user's signals, which end the run. Its handler only has to end a blocking
-// call; without one the signal would end the process.
-void NoteWake(int) {}
-
 // A process-wide timer; none when it cannot be set up, and then
-// the claim only waits without a word.
+// the claim only waits without a word. Its signal is the claim's own: the
+// break handlers, in from the run's start, take it as the wake-up and not as
+// a break, and let the call that waits return EINTR.
 timer_t* WakeTimer() {
   static timer_t timer{};
   static bool ready = [] {
-    struct sigaction action = {};
-    action.sa_handler = NoteWake;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the call must return EINTR
-    if (sigaction(ClaimWakeSignal(), &action, nullptr) != 0) return false;
     sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = ClaimWakeSignal();

@@ -23,6 +23,8 @@ int wakePipe[2] = {-1, -1};
 std::vector<int> leftAlone;
 
 void NoteBreak(int number, siginfo_t* info, void*) {
+  // The claim's wake-up only has to end the call that waits.
+  if (IsClaimWake(number, info)) return;
   int saved = errno;
   // SI_KERNEL: the terminal sent it for its interrupt key.
   if (number == SIGINT && info != nullptr && info->si_code == SI_KERNEL && terminalShowsKey)

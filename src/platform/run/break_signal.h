@@ -4,7 +4,9 @@
 // Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM, SIGHUP and the other signals
 // that end a process end the run the same way (BreakSignals). The handlers only note the
 // signal; it is acted on at the next console, keyboard or file operation. A
-// handler that cannot be installed ends the run by runtime error.
+// handler that cannot be installed ends the run by runtime error. The claim's
+// wake-up (IsClaimWake) comes to the same handler and only ends the call that
+// waits, without a restart.
 void InstallBreakHandlers();
 // Signals that InstallBreakHandlers leaves as it finds them, from then on: a
 // host that runs the program in its own process (a fuzzer with its timer and

@@ -3,9 +3,12 @@
 std::vector<int> BreakSignals() {
   std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                               SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGIO, SIGSTKFLT};
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
-    if (number != ClaimWakeSignal()) signals.push_back(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) signals.push_back(number);
   return signals;
 }
 
 int ClaimWakeSignal() { return SIGRTMIN; }
+
+bool IsClaimWake(int number, const siginfo_t* info) {
+  return number == ClaimWakeSignal() && info != nullptr && info->si_code == SI_TIMER;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,7 +45,10 @@ TEST(LinuxKernelTest, AFileIsReadWholeAndAMissingOneGivesItsError) {
   EXPECT_EQ(LinuxKernel().Stat("/proc/sys/dev/parport/parport9"), ENOENT);
 }
 
+// The alarm's signal is SIGRTMIN, under the break handlers as in a run: from
+// the alarm it is no break, from anyone else it is one.
 TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrAgainAndAgain) {
+  InstallBreakHandlers();
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   char byte = 0;
@@ -54,8 +58,12 @@ TEST(LinuxKernelTest, AnAlarmEndsABlockingCallWithEintrAgainAndAgain) {
     EXPECT_EQ(errno, EINTR);
   }
   LinuxKernel().InterruptEvery(0);  // cancelled: a wait past the 10 ms times out
+  EXPECT_FALSE(BreakPending());
   pollfd empty = {ends[0], POLLIN, 0};
   EXPECT_EQ(poll(&empty, 1, 50), 0);
+  kill(getpid(), SIGRTMIN);
+  EXPECT_TRUE(BreakPending());
+  ClearBreak();
   close(ends[0]);
   close(ends[1]);
 }
