@@ -390,6 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
                      Line(kRecordAt20.substr(0, 9) + '\0' + kRecordAt20.substr(10)) + kEnd,
                  1, "Brenne Speicherzelle 48CRC-Summe falsch in:",
                  kRecordAt20.substr(0, 9) + "^@" + kRecordAt20.substr(10), {{0x30, 0x33}}},
+        // A C1 control (CSI, 9Bh) and a byte of no UTF-8 show in hex.
+        LineCase{"C1InsideARecord",
+                 Record(Intel, 0x30, {0x33}) +
+                     Line(kRecordAt20.substr(0, 9) + "\x9b" "2J\xff" + kRecordAt20.substr(10)) + kEnd,
+                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:",
+                 kRecordAt20.substr(0, 9) + "<9B>2J<FF>" + kRecordAt20.substr(10), {{0x30, 0x33}}},
         LineCase{"NulBehindTheChecksum", Line(kRecordAt20 + std::string(3, '\0')) + kEnd, 0,
                  "Brenne Speicherzelle 33, fertig.", "", {{0x20, 0x11}, {0x21, 0x22}}},
         LineCase{"CtrlZBeforeTheRecords", "\x1a" + Line(kRecordAt20) + kEnd, 0,

@@ -1,6 +1,7 @@
 // Whole runs of kelvaro-sim with piped input, as a script would run it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
@@ -152,6 +153,33 @@ ProgramRun OnChip(const std::string& chip, std::vector<std::string> arguments,
                   const std::string& input = "\n") {
   arguments.insert(arguments.begin(), {"--chip", chip, "--"});
   return RunWithPipes(Sim(arguments), input);
+}
+
+// A name that holds C1 controls (9Dh ... 9Ch sets an 8-bit xterm's title),
+// as raw bytes and in UTF-8, and a byte of no UTF-8: the verdict that names
+// the file and the note that names a link's target show them in hex; the
+// umlauts stay. Neither the screen nor stderr gets one of them raw.
+TEST(FrontRunTest, C1ControlsInANameReachNeitherScreenNorStderr) {
+  TempDir dir;
+  const std::string planted = "x\x9d" "2;owned\x9c-\xc2\x9b" "2J-\xff-Größe.bin";
+  const std::string shown = "x<9D>2;owned<9C>-<C2><9B>2J-<FF>-Größe.bin";
+  const std::string chip = dir.File("chip.bin");
+  ProgramRun read = OnChip(chip, {"1", "0", "L", dir.File(planted), "0", "16"});
+  EXPECT_EQ(read.exitCode, 0) << read.errors;
+  EXPECT_EQ(ReadWholeFile(dir.File(planted)).size(), 16u);  // the name itself is kept
+  EXPECT_NE(read.errors.find(" into " + dir.File(shown) + " ("), std::string::npos) << read.errors;
+  ASSERT_EQ(symlink(dir.File(planted).c_str(), dir.File("link.bin").c_str()), 0);
+  ProgramRun asked = OnChip(chip, {"1", "0", "L", dir.File("link.bin"), "0", "16"}, "n\n");
+  EXPECT_EQ(asked.errors, "kelvaro: " + dir.File("link.bin") +
+                              " is a symbolic link: overwriting it overwrites " + dir.File(shown) + "\n");
+  for (const ProgramRun& run : {read, asked}) {
+    // The bytes in their places: 9Ch and the like also stand inside umlauts.
+    for (const char* raw : {"x\x9d" "2", "owned\x9c", "-\xc2\x9b" "2J", "-\xff-"}) {
+      EXPECT_EQ(run.output.find(raw), std::string::npos) << run.output;
+      EXPECT_EQ(run.errors.find(raw), std::string::npos) << run.errors;
+    }
+  }
+  EXPECT_NE(asked.output.find("Datei existiert schon. Überschreiben? (j/n) "), std::string::npos);
 }
 
 TEST(FrontRunTest, ThePreparationDialogueLeadsToTheJobAndIgnoresWhatIsTyped) {

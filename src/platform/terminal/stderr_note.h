@@ -5,8 +5,8 @@
 // One line on stderr for the operator during the run, beside the screen:
 // what the program waits for or does. What the console holds goes out first,
 // so that on a terminal the line stands below it and no later clear covers
-// it. File names and the like in it come from outside: control characters in
-// them are shown as ^X.
+// it. File names and the like in it come from outside: the line is shown as
+// Visible makes it, control characters as ^X and C1 controls as <9D>.
 void WriteNote(const std::string& text);
 // The same line for another program of the suite: "PROGRAM: TEXT".
 void WriteNoteOf(std::string_view program, const std::string& text);
