@@ -52,8 +52,12 @@ void TakeSlot() {
 void TakeCommand() {
   const std::string& word = Argument(3);
   Settings.Command = UpCase(word.empty() ? '\0' : word[0]);
-  if (Settings.Command != 'L' && Settings.Command != 'B') Refuse("Ungültiger Befehl.");
+  if (std::string_view("LBVP").find(Settings.Command) == std::string_view::npos)
+    Refuse("Ungültiger Befehl.");
 }
+
+// A burn and a verify read the file that exists, the same way.
+bool TakesImage() { return Settings.Command == 'B' || Settings.Command == 'V'; }
 
 // A link is overwritten where it leads: the operator is told where, on a
 // line of its own before the question, once the screen so far is out.
@@ -71,7 +75,7 @@ void TestExistence() {
   if (Settings.FileFound.exists) {
     Settings.Length = FileLength(Settings.FileFound);
     if (Settings.Command == 'L') AskBeforeOverwriting();
-  } else if (Settings.Command == 'B') {
+  } else if (TakesImage()) {
     Refuse("Datei existiert nicht.");
   }
 }
@@ -102,10 +106,14 @@ void TakeBurnTime(int n) {
   if (given != Settings.BurnTime) WarnOfWrappedTime(given);
 }
 
+void TakeRange(int first) {
+  if (ArgumentCount() < first + 1) Refuse("Zu wenig Parameter.");
+  TakeStart(first);
+  Settings.Length = NumberArgument(first + 1, "Ungültige Laenge.");
+}
+
 void TakeReadArguments() {
-  if (ArgumentCount() < 6) Refuse("Zu wenig Parameter.");
-  TakeStart(5);
-  Settings.Length = NumberArgument(6, "Ungültige Laenge.");
+  TakeRange(5);
   if (ArgumentCount() >= 7) {
     Settings.Format = static_cast<uint8_t>(NumberArgument(7, "Ungültiges Zielformat"));
     if (Settings.Format > Tektronix) Refuse("Ungültiges Zielformat");
@@ -115,6 +123,9 @@ void TakeReadArguments() {
 void TakeCommandArguments() {
   if (Settings.Command == 'L') {
     TakeReadArguments();
+  } else if (Settings.Command == 'V') {
+    // Nothing is burnt: a verify takes no time.
+    if (Settings.Format == Binary && ArgumentCount() >= 5) TakeStart(5);
   } else if (Settings.Format == Binary) {
     if (ArgumentCount() >= 5) TakeStart(5);
     if (ArgumentCount() >= 6) TakeBurnTime(6);
@@ -127,7 +138,7 @@ void TakeCommandArguments() {
 // image is read whole first, one byte more than fits being enough for the
 // check to refuse it, also from a stream without end.
 void TakeStreamedImage() {
-  if (Settings.Command != 'B' || Settings.Format != Binary) return;
+  if (!TakesImage() || Settings.Format != Binary) return;
   Settings.StreamedImage = ReadUnsizedFile(Settings.FileName, Settings.FileFound,
                                             size_t{kLastCell} + 2);
   if (Settings.StreamedImage) Settings.Length = static_cast<int32_t>(Settings.StreamedImage->size());
@@ -135,7 +146,7 @@ void TakeStreamedImage() {
 
 // A hex file's size in bytes is no cell count: its records name their cells.
 void CheckFitsEprom() {
-  if (Settings.Command == 'B' && Settings.Format != Binary) return;
+  if (TakesImage() && Settings.Format != Binary) return;
   if (LastCell(Settings.StartAddress, Settings.Length) > kLastCell)
     Refuse("Das paßt nicht einmal in ein 64KB Eprom!");
 }
@@ -150,10 +161,15 @@ void ParseCommandLine() {
   TakePort();
   TakeSlot();
   TakeCommand();
-  Settings.FileName = Argument(4);
-  TestExistence();
-  TakeKindOfFile();
-  TakeCommandArguments();
-  TakeStreamedImage();
+  if (Settings.Command == 'P') {
+    // A blank check has no file: its range comes fourth and fifth.
+    TakeRange(4);
+  } else {
+    Settings.FileName = Argument(4);
+    TestExistence();
+    TakeKindOfFile();
+    TakeCommandArguments();
+    TakeStreamedImage();
+  }
   CheckFitsEprom();
 }

@@ -11,6 +11,8 @@
 #include "platform/run/program_end.h"
 
 void DispatchJob() {
+  if (Settings.Command == 'P') return BlankCheck();
+  if (Settings.Command == 'V') return Settings.Format == Binary ? VerifyBinary() : VerifyHex();
   bool read = Settings.Command == 'L';
   if (Settings.Format == Binary)
     read ? ReadBinary() : BurnBinary();

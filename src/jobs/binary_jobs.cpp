@@ -1,8 +1,7 @@
-#include <functional>
-
 #include "hardware/card.h"
 #include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
+#include "jobs/file_walk.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
@@ -28,29 +27,10 @@ void ReadBinary() {
   WriteLine(", fertig.");
 }
 
-namespace {
-
-void BurnRange(const std::function<uint8_t()>& nextByte) {
-  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
-  for (int32_t cell = Settings.StartAddress; cell <= last; ++cell)
-    BurnWithRetry(static_cast<uint16_t>(cell), nextByte);
-}
-
-}  // namespace
-
 void BurnBinary() {
   WriteText("Brenne Speicherzelle ");
   Tally.started = true;
-  if (Settings.StreamedImage) {
-    // Length is the image's size, set with it.
-    size_t next = 0;
-    BurnRange([&next] { return (*Settings.StreamedImage)[next++]; });
-  } else {
-    ByteFile file;
-    file.OpenForReading(Settings.FileName, Settings.FileFound);
-    BurnRange([&file] { return file.ReadByte(); });
-    file.Close();
-  }
+  WalkBinaryImage(BurnWithRetry);
   Tally.completed = true;
   WriteLine(", fertig.");
 }

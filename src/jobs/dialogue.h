@@ -4,6 +4,8 @@
 // The operator dialogue that every job shares.
 constexpr int kReadProgressColumn = 20;   // after "Lese Speicherzelle "
 constexpr int kBurnProgressColumn = 22;   // after "Brenne Speicherzelle "
+constexpr int kVerifyProgressColumn = 26; // after "Vergleiche Speicherzelle "
+constexpr int kBlankCheckProgressColumn = 21;  // after "Prüfe Speicherzelle "
 
 // The cell's number written in place on the current row, shown within a few
 // milliseconds.

@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+// A cell of a verify or a blank check that does not hold what it should.
+struct CellDifference {
+  uint16_t cell;
+  uint8_t expected;  // the file's byte; FFh in a blank check
+  uint8_t held;      // the chip's
+};
+
 // What the job did to the chip and with its file, counted as it goes, so
 // that the run can say at its end what the chip now holds. The jobs are its
 // only writer; the verdict reads it.
@@ -14,7 +21,12 @@ struct JobTally {
   int32_t cellsRetried = 0;     // of those, the ones that took more than one attempt
   int32_t cellsPassedOver = 0;  // failed their verify, and the operator went on
   std::vector<uint16_t> firstPassedOver;  // their addresses, the first few
-  // A hex burn's file:
+  // A verify or a blank check:
+  int32_t cellsCompared = 0;
+  int32_t cellsDiffering = 0;
+  int32_t cellsStillBurnable = 0;  // of those, the ones a burn could still set: no bit to clear
+  std::vector<CellDifference> firstDiffering;  // the first few
+  // A hex burn's or verify's file:
   int32_t dataRecords = 0;
   int32_t wideRecords = 0;        // S2 and S3 lines: skipped
   int32_t extendedAddresses = 0;  // Intel segment or linear addresses other than 0: ignored
@@ -24,5 +36,6 @@ struct JobTally {
 
 extern JobTally Tally;
 
-// How many of the passed-over cells are named.
+// How many of the passed-over and of the differing cells are named.
 constexpr size_t kPassedOverNamed = 8;
+constexpr size_t kDifferingNamed = 8;

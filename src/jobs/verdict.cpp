@@ -60,14 +60,15 @@ std::string RewrittenName() {
   return stem + "-s1.HEX";
 }
 
-// What of a hex burn's file did not reach the chip as it stands, or looks cut.
-std::vector<std::string> FileConcerns() {
+// What of a hex file did not reach the chip (or the comparison: done "compared"
+// in place of "burnt") as it stands, or looks cut.
+std::vector<std::string> FileConcerns(const std::string& done) {
   const JobTally& t = Tally;
   std::vector<std::string> concerns;
   if (Settings.Format == Binary) return concerns;
   if (t.wideRecords > 0)
     concerns.push_back(Records(t.wideRecords, "S2/S3 data") +
-                       " skipped, only S1 records are burnt (srec_cat " + ShellWord(Settings.FileName) +
+                       " skipped, only S1 records are " + done + " (srec_cat " + ShellWord(Settings.FileName) +
                        " -Motorola -o " + ShellWord(RewrittenName()) +
                        " -Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)");
   if (t.extendedAddresses > 0)
@@ -78,22 +79,15 @@ std::vector<std::string> FileConcerns() {
   // Only a file read to its end can be said to lack data or its end record.
   if (!t.completed) return concerns;
   if (t.dataRecords == 0)
-    concerns.push_back("no data at all: nothing was burnt");
+    concerns.push_back("no data at all: nothing was " + done);
   else if (t.endRecordMissing)
     concerns.push_back("it ended without its end record");
   return concerns;
 }
 
-std::vector<std::string> BurnVerdict() {
-  const JobTally& t = Tally;
-  std::vector<std::string> concerns = FileConcerns();
-  std::string outcome = !t.completed ? "burn ended early"
-                        : t.cellsPassedOver > 0 || !concerns.empty() ? "burn finished with faults"
-                                                                     : "burn complete";
-  std::string counts = Cells(t.cellsVerified) + " burnt and verified";
-  if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
-  if (t.cellsPassedOver > 0) counts += PassedOver();
-  std::vector<std::string> lines = {outcome + ": " + counts};
+// The outcome's line, then the file's concerns on a line of their own.
+std::vector<std::string> WithFileConcerns(const std::string& first, const std::vector<std::string>& concerns) {
+  std::vector<std::string> lines = {first};
   if (concerns.empty()) return lines;
   std::string about = Settings.FileName + ": ";
   for (size_t i = 0; i < concerns.size(); ++i) about += (i > 0 ? "; " : "") + concerns[i];
@@ -101,10 +95,64 @@ std::vector<std::string> BurnVerdict() {
   return lines;
 }
 
+std::vector<std::string> BurnVerdict() {
+  const JobTally& t = Tally;
+  std::vector<std::string> concerns = FileConcerns("burnt");
+  std::string outcome = !t.completed ? "burn ended early"
+                        : t.cellsPassedOver > 0 || !concerns.empty() ? "burn finished with faults"
+                                                                     : "burn complete";
+  std::string counts = Cells(t.cellsVerified) + " burnt and verified";
+  if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
+  if (t.cellsPassedOver > 0) counts += PassedOver();
+  return WithFileConcerns(outcome + ": " + counts, concerns);
+}
+
+std::string Byte(uint8_t value) { return HexByte(value) + "h"; }
+
+// The differing cells, the first few named with the file's and the chip's
+// byte (a blank check's expected byte is no file's: only the chip's).
+std::string Differences(bool fromFile) {
+  const JobTally& t = Tally;
+  std::string named;
+  for (const CellDifference& d : t.firstDiffering) {
+    named += (named.empty() ? "" : "; ") + Hex(d.cell);
+    named += fromFile ? " file " + Byte(d.expected) + " chip " + Byte(d.held) : " holds " + Byte(d.held);
+  }
+  int32_t more = t.cellsDiffering - static_cast<int32_t>(t.firstDiffering.size());
+  if (more > 0) named += "; and " + std::to_string(more) + " more";
+  return named;
+}
+
+std::vector<std::string> VerifyVerdict() {
+  const JobTally& t = Tally;
+  std::vector<std::string> concerns = FileConcerns("compared");
+  std::string counts = Cells(t.cellsCompared) + " compared";
+  if (t.cellsDiffering > 0)
+    counts = std::to_string(t.cellsDiffering) + " of " + counts + " differ, " +
+             std::to_string(t.cellsStillBurnable) + " of them could still be burnt without an erase: " +
+             Differences(true);
+  if (!t.completed) return WithFileConcerns("verify ended early: " + counts, concerns);
+  if (t.cellsDiffering > 0) return WithFileConcerns("verify found differences: " + counts, concerns);
+  if (!concerns.empty()) return WithFileConcerns("verify finished with faults: " + counts + ", all equal", concerns);
+  return {"verify complete: all " + Cells(t.cellsCompared) + " equal"};
+}
+
+std::string BlankCheckVerdict() {
+  const JobTally& t = Tally;
+  std::string counts = Cells(t.cellsCompared) + " checked";
+  if (t.cellsDiffering > 0)
+    counts = std::to_string(t.cellsDiffering) + " of " + counts + " not erased: " + Differences(false);
+  if (!t.completed) return "blank check ended early: " + counts;
+  if (t.cellsDiffering > 0) return "blank check found written cells: " + counts;
+  return "blank check complete: all " + Cells(t.cellsCompared) + " erased";
+}
+
 }  // namespace
 
 std::vector<std::string> Verdict() {
   if (!Tally.started) return {};
   if (Settings.Command == 'L') return {ReadVerdict()};
+  if (Settings.Command == 'V') return VerifyVerdict();
+  if (Settings.Command == 'P') return {BlankCheckVerdict()};
   return BurnVerdict();
 }

@@ -39,6 +39,9 @@ struct NamedFile {
   std::string name;
 };
 
+// A blank check's fourth argument is its first cell.
+bool NamesNoFile(const std::string& command) { return !command.empty() && (command[0] == 'p' || command[0] == 'P'); }
+
 }  // namespace
 
 void RefuseSharedFiles(const WorkbenchCommandLine& line) {
@@ -46,7 +49,8 @@ void RefuseSharedFiles(const WorkbenchCommandLine& line) {
   if (!line.options.chipFile.empty()) files.push_back({"--chip", line.options.chipFile});
   if (!line.options.traceFile.empty()) files.push_back({"--trace", line.options.traceFile});
   if (!line.options.vcdFile.empty()) files.push_back({"--vcd", line.options.vcdFile});
-  if (line.programArguments.size() >= 4) files.push_back({"the job's file", line.programArguments[3]});
+  if (line.programArguments.size() >= 4 && !NamesNoFile(line.programArguments[2]))
+    files.push_back({"the job's file", line.programArguments[3]});
   std::vector<std::optional<FilePlace>> places;
   for (const NamedFile& file : files) places.push_back(PlaceOf(file.name));
   for (size_t i = 0; i < files.size(); ++i) {

@@ -1,0 +1,32 @@
+#include "jobs/cell_check.h"
+
+#include "hardware/card.h"
+#include "jobs/job_tally.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
+
+namespace {
+
+// Programming only clears bits: a cell that has a 1 wherever the byte has
+// one can still be burnt to it without an erase.
+bool StillBurnable(uint8_t held, uint8_t expected) { return (held & expected) == expected; }
+
+void CountDifference(uint16_t cell, uint8_t expected, uint8_t held) {
+  ++Tally.cellsDiffering;
+  if (StillBurnable(held, expected)) ++Tally.cellsStillBurnable;
+  if (Tally.firstDiffering.size() < kDifferingNamed) Tally.firstDiffering.push_back({cell, expected, held});
+}
+
+}  // namespace
+
+void CheckCell(uint16_t cell, uint8_t expected) {
+  uint8_t held = ReadCell(cell);
+  ++Tally.cellsCompared;
+  if (held != expected) CountDifference(cell, expected, held);
+}
+
+void FinishCheck() {
+  Tally.completed = true;
+  WriteLine(", fertig.");
+  if (Tally.cellsDiffering > 0) Halt(kDifferenceFound);
+}

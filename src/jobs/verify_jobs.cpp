@@ -1,0 +1,28 @@
+#include <functional>
+
+#include "jobs/cell_check.h"
+#include "jobs/dialogue.h"
+#include "jobs/file_walk.h"
+#include "jobs/job_tally.h"
+#include "jobs/jobs.h"
+#include "platform/terminal/console.h"
+
+namespace {
+
+// Reads the file as a burn would, and no cell is written.
+void VerifyFile(void (*walk)(const CellStep&)) {
+  WriteText("Vergleiche Speicherzelle ");
+  Tally.started = true;
+  walk([](uint16_t cell, const std::function<uint8_t()>& takeValue) {
+    ProgressStep(kVerifyProgressColumn, cell);
+    CheckCell(cell, takeValue());
+    EscTest();
+  });
+  FinishCheck();
+}
+
+}  // namespace
+
+void VerifyBinary() { VerifyFile(WalkBinaryImage); }
+
+void VerifyHex() { VerifyFile(WalkHexRecords); }
