@@ -69,6 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"1", "0", "L", "@a.bin", "65535", "2"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
         Refusal{{"1", "0", "L", "@a.bin", "0", "65537"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
         Refusal{{"1", "0", "B", "@big.bin", "1"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
+        // A verify takes its file as a burn does, and no time.
+        Refusal{{"1", "0", "V", "@missing.bin"}, "Datei existiert nicht."},
+        Refusal{{"1", "0", "V", "@missing.hex", "z"}, "Datei existiert nicht."},
+        Refusal{{"1", "0", "V", "@old.bin", "z"}, "Ungültige Startadresse."},
+        Refusal{{"1", "0", "V", "@big.bin", "1"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
+        // A blank check names no file: its range comes fourth and fifth.
+        Refusal{{"1", "0", "P", "0"}, "Zu wenig Parameter."},
+        Refusal{{"1", "0", "P", "@old.bin", "1"}, "Ungültige Startadresse."},
+        Refusal{{"1", "0", "p", "0", "x"}, "Ungültige Laenge."},
+        Refusal{{"1", "0", "P", "$FFFF", "2"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
+        Refusal{{"1", "16", "P", "0", "1"}, "Ungültiger Slot."},
         // The first refusal wins; later arguments are not looked at.
         Refusal{{"9", "99", "X", "@missing.bin", "z", "z", "z"}, "Ungültiger Druckerport."},
         Refusal{{"1", "99", "X", "@missing.bin", "z", "z", "z"}, "Ungültiger Slot."},
@@ -123,6 +134,10 @@ TEST_F(ParseTest, FillsTheJobSettings) {
       {{"1", "0", "B", "@full.bin", "0"}, 0x378, 0, 'B', Binary, 0, 65536, 50},
       // A hex file longer than 64 KB burns: its records name the cells.
       {{"1", "0", "B", "@A.HEX", "20", "999"}, 0x378, 0, 'B', Intel, 0, 70000, 20},
+      {{"1", "0", "V", "@five.bin"}, 0x378, 0, 'V', Binary, 0, 5, 50},
+      {{"1", "0", "vergleichen", "@five.bin", "$FFFB", "7"}, 0x378, 0, 'V', Binary, 0xFFFB, 5, 50},
+      {{"1", "0", "V", "@full.bin", "0"}, 0x378, 0, 'V', Binary, 0, 65536, 50},
+      {{"1", "0", "v", "@A.HEX", "7", "999"}, 0x378, 0, 'V', Intel, 0, 70000, 50},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.arguments[2] + " " + c.arguments[3]);
@@ -135,6 +150,25 @@ TEST_F(ParseTest, FillsTheJobSettings) {
     EXPECT_EQ(Settings.Length, c.length);
     EXPECT_EQ(Settings.BurnTime, c.burnTime);
     EXPECT_EQ(Settings.FileName, Argument(4));
+  }
+}
+
+TEST_F(ParseTest, ABlankCheckTakesItsRangeAndNoFile) {
+  WriteWholeFile(dir.File("five.bin"), "12345");
+  const Accepted cases[] = {
+      {{"1", "0", "P", "$8000", "32768"}, 0x378, 0, 'P', Binary, 0x8000, 32768, 50},
+      {{"2", "3", "pruefen", "0", "0", "x"}, 0x278, 3, 'P', Binary, 0, 0, 50},
+      {{"1", "0", "P", "65535", "1"}, 0x378, 0, 'P', Binary, 65535, 1, 50},
+  };
+  for (const Accepted& c : cases) {
+    SCOPED_TRACE(c.arguments[3] + " " + c.arguments[4]);
+    ASSERT_EQ(Parse(c.arguments), -1) << screen.output;
+    EXPECT_EQ(Settings.PortBase, c.portBase);
+    EXPECT_EQ(Settings.Slot, c.slot);
+    EXPECT_EQ(Settings.Command, c.command);
+    EXPECT_EQ(Settings.StartAddress, c.start);
+    EXPECT_EQ(Settings.Length, c.length);
+    EXPECT_EQ(Settings.FileName, "");
   }
 }
 
