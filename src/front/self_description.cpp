@@ -11,6 +11,8 @@ constexpr const char* kHelp =
     "Usage: kelvaro PORT SLOT B FILE [START] [TIME]          burn a binary image\n"
     "       kelvaro PORT SLOT B FILE.HEX [TIME]              burn a hex record file\n"
     "       kelvaro PORT SLOT L FILE START LENGTH [FORMAT]   read the EPROM into FILE\n"
+    "       kelvaro PORT SLOT V FILE [START]                 verify: compare the EPROM with FILE\n"
+    "       kelvaro PORT SLOT P START LENGTH                 blank check: every cell FFh?\n"
     "\n"
     "  PORT    the printer port, 1 to 3 (the kernel's parport0 to parport2)\n"
     "  SLOT    the programmer card's slot in the interface box, 0 to 15\n"
@@ -19,8 +21,10 @@ constexpr const char* kHelp =
     "  FORMAT  0 binary, 1 Intel, 2 Elektor, 3 Motorola, 4 MOS Technology,\n"
     "          5 Tektronix; default Intel for a name ending in .HEX, else binary\n"
     "\n"
-    "A burn takes a hex file when its name ends in .HEX. The dialogue is German;\n"
-    "with fewer than four arguments the usage screen is shown. See kelvaro(1).\n";
+    "A burn or a verify takes a hex file when its name ends in .HEX. A verify or\n"
+    "blank check writes no cell; one that finds a cell differing exits with 200.\n"
+    "The dialogue is German; with fewer than four arguments the usage screen is\n"
+    "shown. See kelvaro(1).\n";
 
 }  // namespace
 

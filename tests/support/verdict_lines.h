@@ -8,7 +8,10 @@
 // line about that file.
 inline constexpr const char* kVerdictOutcomes[] = {
     "kelvaro: burn complete: ", "kelvaro: burn finished with faults: ", "kelvaro: burn ended early: ",
-    "kelvaro: read complete: ", "kelvaro: read ended early: "};
+    "kelvaro: read complete: ", "kelvaro: read ended early: ", "kelvaro: verify complete: ",
+    "kelvaro: verify found differences: ", "kelvaro: verify finished with faults: ",
+    "kelvaro: verify ended early: ", "kelvaro: blank check complete: ",
+    "kelvaro: blank check found written cells: ", "kelvaro: blank check ended early: "};
 
 inline std::string BesideTheVerdict(const std::string& errors, const std::string& file = "") {
   std::istringstream lines(errors);
