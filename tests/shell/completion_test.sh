@@ -33,9 +33,13 @@ types="27128 2716 27256 2732 27512 2764"
 expect "1 2 3" kelvaro ""
 expect "$slots" kelvaro 2 ""
 expect "1 10 11 12 13 14 15" kelvaro 2 1
-expect "B L" kelvaro 1 0 ""
+expect "B L P V" kelvaro 1 0 ""
+expect "--help --version" kelvaro --
 expect "A.HEX a.bin sub" kelvaro 1 0 L ""
 expect "a.bin" kelvaro 1 0 B a
+expect "A.HEX a.bin sub" kelvaro 1 0 V ""
+expect "" kelvaro 1 0 P ""
+expect "" kelvaro 1 0 p 0 ""
 expect "" kelvaro 1 0 L x.bin 0 ""
 expect "0 1 2 3 4 5" kelvaro 1 0 L x.bin 0 16 ""
 expect "0 1 2 3 4 5" kelvaro 1 0 l x.bin 0 16 ""
@@ -54,7 +58,7 @@ expect "A.HEX" "$sim" --stats --trace = A
 expect "" "$sim" --pulse ""
 expect "" "$sim" --weak ""
 expect "1 2 3" "$sim" --stats --slot 3 ""
-expect "B L" "$sim" --stats -- 1 0 ""
+expect "B L P V" "$sim" --stats -- 1 0 ""
 expect "1 2 3" "$sim" --chip = c.bin --no-vpp --type 2716 ""
 expect "0 1 2 3 4 5" "$sim" --chip = c.bin --type 2716 1 0 L x.bin 0 16 ""
 expect "--chip" "$sim" --stats --trace t.txt --c
