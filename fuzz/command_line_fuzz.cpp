@@ -2,7 +2,8 @@
 // fuzzed keys, as a script with piped input would run it. Every run must end
 // (the keys end, time is simulated) with a code the program gives for a
 // reason, leave the interrupt line as it found it, and write no file but the
-// one it names. A completed binary job must have moved every cell.
+// one it names. A completed binary job must have moved every cell; a verify
+// or a blank check must never give a programming pulse.
 //
 // Input: one byte of flags (bits 0-2: argument count; bit 3: the file named
 // by argument 4 exists before the run, with the content that follows as two
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "front/program.h"
+#include "jobs/cell_check.h"
 #include "jobs/job_settings.h"
 #include "platform/run/break_signal.h"
 #include "platform/terminal/console.h"
@@ -135,8 +137,11 @@ constexpr int32_t kMostCellsRead = 512;
 
 bool ReadsTooManyCells(const FuzzedRun& run) {
   const std::vector<std::string>& arguments = run.arguments;
-  if (arguments.size() < 6 || arguments[2].empty() || UpCase(arguments[2][0]) != 'L') return false;
-  NumberResult length = NumberFromText(arguments[5]);
+  if (arguments.size() < 3 || arguments[2].empty()) return false;
+  // A read's length is its sixth argument, a blank check's its fifth.
+  size_t lengthAt = UpCase(arguments[2][0]) == 'L' ? 5 : UpCase(arguments[2][0]) == 'P' ? 4 : 0;
+  if (lengthAt == 0 || arguments.size() <= lengthAt) return false;
+  NumberResult length = NumberFromText(arguments[lengthAt]);
   return length.errorPosition == 0 && length.value > kMostCellsRead;
 }
 
@@ -217,7 +222,8 @@ class SignalHandlers {
 };
 
 bool CodeHasAReason(int code) {
-  return code == 0 || code == 1 || code == kReadPastEnd || code == ENAMETOOLONG;
+  return code == 0 || code == 1 || code == kReadPastEnd || code == ENAMETOOLONG ||
+         code == kDifferenceFound;
 }
 
 // What a completed binary job must have left: the file or the chip holds
@@ -236,6 +242,16 @@ void CheckCompletedBinaryJob(const FuzzedRun& run, const std::string& name, Work
         static_cast<uint8_t>(run.fileContent[i]))
       Fault();
   }
+}
+
+// The chip is fresh and erased, and every cell reads FFh where none
+// answers: a blank check finds nothing, a binary verify exactly the image's
+// bytes other than FFh.
+void CheckCompletedCheck(const FuzzedRun& run, int code) {
+  bool differs = Settings.Command == 'V' && Settings.Format == Binary &&
+                 run.fileContent.find_first_not_of('\xff') != std::string::npos;
+  if (Settings.Command == 'P' || Settings.Format == Binary)
+    Require(code == (differs ? kDifferenceFound : 0));
 }
 
 void CheckCompletedHexRead(const std::string& name) {
@@ -275,10 +291,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Require(CodeHasAReason(code));
+  bool checks = Settings.Command == 'V' || Settings.Command == 'P';
+  Require(!checks || bench.Stats().programmingPulses == 0);
+  Require(code != kDifferenceFound || checks);
   Require(ControllerRead(0x21) == kInitialInterruptMask);
   Require(GetVector(0x0F) == DefaultInterruptHandler());
   Require(InterruptsEnabled());
-  if (code == 0 && screen.EndsWith(", fertig.\r\n")) {
+  if (checks && screen.EndsWith(", fertig.\r\n")) {
+    CheckCompletedCheck(run, code);
+  } else if (code == 0 && screen.EndsWith(", fertig.\r\n")) {
     if (Settings.Format == Binary) CheckCompletedBinaryJob(run, name, bench);
     if (Settings.Format != Binary && Settings.Command == 'L') CheckCompletedHexRead(name);
   }
