@@ -68,7 +68,8 @@ std::vector<std::string> FileConcerns(const std::string& done) {
   if (Settings.Format == Binary) return concerns;
   if (t.wideRecords > 0)
     concerns.push_back(Records(t.wideRecords, "S2/S3 data") +
-                       " skipped, only S1 records are " + done + " (srec_cat " + ShellWord(Settings.FileName) +
+                       " skipped, only S1 records are " + done + " (srec_cat " +
+                       ShellWord(Settings.FileName) +
                        " -Motorola -o " + ShellWord(RewrittenName()) +
                        " -Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)");
   if (t.extendedAddresses > 0)
@@ -86,7 +87,8 @@ std::vector<std::string> FileConcerns(const std::string& done) {
 }
 
 // The outcome's line, then the file's concerns on a line of their own.
-std::vector<std::string> WithFileConcerns(const std::string& first, const std::vector<std::string>& concerns) {
+std::vector<std::string> WithFileConcerns(const std::string& first,
+                                          const std::vector<std::string>& concerns) {
   std::vector<std::string> lines = {first};
   if (concerns.empty()) return lines;
   std::string about = Settings.FileName + ": ";
@@ -133,7 +135,8 @@ std::vector<std::string> VerifyVerdict() {
              Differences(true);
   if (!t.completed) return WithFileConcerns("verify ended early: " + counts, concerns);
   if (t.cellsDiffering > 0) return WithFileConcerns("verify found differences: " + counts, concerns);
-  if (!concerns.empty()) return WithFileConcerns("verify finished with faults: " + counts + ", all equal", concerns);
+  if (!concerns.empty())
+    return WithFileConcerns("verify finished with faults: " + counts + ", all equal", concerns);
   return {"verify complete: all " + Cells(t.cellsCompared) + " equal"};
 }
 

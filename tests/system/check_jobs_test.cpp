@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CheckJobTest, ACellLeftWeakByABurnShowsAsStillBurnable) {
   tracing = false;
   WriteWholeFile(image, std::string(4, '\x00'));
-  ProgramRun burn = Run({"1", "0", "B", image, "0", "1"}, "\n", {{"(W)iederholen ?", "f"}}, {"--weak", "2:2"});
+  ProgramRun burn =
+      Run({"1", "0", "B", image, "0", "1"}, "\n", {{"(W)iederholen ?", "f"}}, {"--weak", "2:2"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output;
   tracing = true;
   ProgramRun verify = Check({"1", "0", "V", image});
@@ -145,7 +146,9 @@ TEST_F(CheckJobTest, ACellLeftWeakByABurnShowsAsStillBurnable) {
             "kelvaro: verify found differences: 1 of 4 cells compared differ, 1 of them could still be "
             "burnt without an erase: 0002h file 00h chip FFh\n");
   // The burn the verdict promises: the weak cell takes its second pulse.
-  ASSERT_EQ(Run({"1", "0", "B", image, "0", "1"}, "\n", {{"(W)iederholen ?", "w"}}, {"--weak", "2:2"}).exitCode, 0);
+  ProgramRun again =
+      Run({"1", "0", "B", image, "0", "1"}, "\n", {{"(W)iederholen ?", "w"}}, {"--weak", "2:2"});
+  ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(Check({"1", "0", "V", image}).exitCode, 0);
 }
 
