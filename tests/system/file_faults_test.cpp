@@ -660,13 +660,19 @@ TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
       SCOPED_TRACE(burn ? "burn" : "read");
       const std::string& file = burn ? image : out;
       WriteWholeFile(file, kImage);
-      std::remove(chip.c_str());
       std::vector<std::string> arguments = {"1", "0", "L", file, "0", "16"};
       if (burn) arguments = {"1", "0", "B", file};
-      // The second look at the file: the first is kelvaro-sim's own, for
-      // clashing files.
-      ProgramRun run = RunWithPipes(WithFault({"newfstatat", error, 2, file}, Command(arguments)),
-                                    "j\n\n");
+      // The look is the open of the name's last part in its directory.
+      const std::string log = dir.File("openat.log");
+      RunWithPipes(Logging("openat", log, Command(arguments)), "n\n\n");
+      std::vector<std::string> opens = LoggedCalls("openat", log);
+      const std::string last = "\"" + file.substr(file.rfind('/') + 1) + "\"";
+      auto look = std::find_if(opens.begin(), opens.end(),
+                               [&](const std::string& call) { return call.find(last) != std::string::npos; });
+      ASSERT_NE(look, opens.end()) << "no open of " << last;
+      int when = static_cast<int>(look - opens.begin()) + 1;
+      std::remove(chip.c_str());  // the logged burn has burnt it
+      ProgramRun run = RunWithPipes(WithFault({"openat", error, when}, Command(arguments)), "j\n\n");
       EXPECT_EQ(run.output.find("Datei existiert schon"), std::string::npos) << run.output;
       if (!missing) {
         EXPECT_EQ(run.exitCode, error);  // EPERM's 1 too, not a refusal

@@ -6,55 +6,80 @@
 
 #include <cerrno>
 
+#include "platform/files/found_opening.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 
 namespace {
 
-// The error of a name that leads to another file than the one found.
+// The error of a name that no longer leads where it led when it was looked
+// at: the file held is not the one the name stands for by now.
 constexpr int kFileReplaced = ESTALE;
 
-bool SameFile(const struct stat& status, const FoundFile& found) {
-  return static_cast<uint64_t>(status.st_dev) == found.device &&
-         static_cast<uint64_t>(status.st_ino) == found.inode;
+// Between the existence test and the opening the name may have been made to
+// lead elsewhere (a file put in place of the one found, a link, a FIFO, a
+// device, a directory of the path swapped for a link): the run ends before
+// anything is opened.
+void RequireAsFound(const std::string& name, const FoundFile& found) {
+  NameNow now = LookAgain(name, found);
+  if (now == NameNow::AsFound) return;
+  if (now == NameNow::Unknown) IoError(errno, name + ": stat");
+  if (!found.exists)
+    IoError(kFileReplaced, name + ": no longer lies in the directory it was looked at in; nothing made");
+  if (now == NameNow::Nowhere)
+    IoError(kFileReplaced, name + ": leads to no file any more; the file looked at is left untouched");
+  IoError(kFileReplaced, name + ": leads to another file than when it was looked at; left untouched");
 }
 
-// Between the existence test and the opening the name may have been made to
-// lead elsewhere (a link planted in a shared directory): the file opened must
-// be the one found.
-void RequireFound(int descriptor, const std::string& name, const FoundFile& found) {
+int OpenAsFoundOrEnd(const std::string& name, const FoundFile& found, int access) {
+  RequireAsFound(name, found);
+  int descriptor = OpenFoundFile(found, access, FifoOpen::Waits);
+  if (descriptor < 0) IoError(errno, name + ": open");
+  return descriptor;
+}
+
+// O_EXCL writes through no file and no link, dangling or not, that came
+// since; a directory at the name is named as one.
+int CreateNewOrEnd(const std::string& name, const FoundFile& found) {
+  if (!found.directory.Held()) IoError(found.directoryError, name + ": create");
+  RequireAsFound(name, found);
+  int descriptor = CreateInFoundDirectory(name, found, O_WRONLY);
+  if (descriptor >= 0) return descriptor;
+  int error = errno;
   struct stat status;
-  if (fstat(descriptor, &status) != 0) {
-    int error = errno;
-    close(descriptor);
-    IoError(error, name + ": stat");
-  }
-  if (SameFile(status, found)) return;
-  close(descriptor);
-  IoError(kFileReplaced, name + ": leads to another file than when it was looked at; left untouched");
+  if (error == EEXIST &&
+      fstatat(found.directory.Get(), SplitName(name).last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISDIR(status.st_mode))
+    error = EISDIR;
+  if (error == EEXIST)
+    IoError(EEXIST, name + ": create: a file or a symbolic link of that name is in the way");
+  IoError(error, name + ": create");
 }
 
 }  // namespace
 
-// Like open(2); a directory is no file here, and a name holding a NUL cannot
-// be passed to the OS whole, so it names no file.
+// Like open(2), by the name; a directory is no file here, and a name
+// holding a NUL cannot be passed to the OS whole, so it names no file. The
+// open waits for nothing (a FIFO's other end, a line's carrier); the
+// descriptor does.
 int OpenFile(const std::string& name, int flags) {
   if (name.find('\0') != std::string::npos) {
     errno = ENOENT;
     return -1;
   }
   int descriptor;
-  // A FIFO waits in open for its other end: a break must still be heard.
-  while ((descriptor = open(name.c_str(), flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+  while ((descriptor = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)) < 0 &&
+         errno == EINTR)
     CheckBreak();
   if (descriptor < 0) return -1;
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(descriptor);
-    errno = EISDIR;
-    return -1;
-  }
-  return descriptor;
+  int error = fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  int blocking = fcntl(descriptor, F_GETFL);
+  if (error == 0 && (blocking < 0 || fcntl(descriptor, F_SETFL, blocking & ~O_NONBLOCK) != 0)) error = errno;
+  if (error == 0) return descriptor;
+  close(descriptor);
+  errno = error;
+  return -1;
 }
 
 int OpenForReadingOrEnd(const std::string& name) {
@@ -64,30 +89,17 @@ int OpenForReadingOrEnd(const std::string& name) {
 }
 
 int OpenFoundOrEnd(const std::string& name, const FoundFile& found) {
-  int descriptor = OpenForReadingOrEnd(name);
-  RequireFound(descriptor, name, found);
-  return descriptor;
+  if (!found.exists) IoError(ENOENT, name + ": open");
+  return OpenAsFoundOrEnd(name, found, O_RDONLY);
 }
 
-// A name found free gets a new file: O_EXCL writes through no file and no
-// link, dangling or not, that came since. A file found is opened as it is,
-// checked, and only then emptied.
+// A name found free gets a new file in the directory looked at. A file
+// found is opened again through what the test holds, and only then
+// emptied.
 int CreateOrEnd(const std::string& name, const FoundFile& found) {
-  if (!found.exists) {
-    int descriptor = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL);
-    if (descriptor >= 0) return descriptor;
-    int error = errno;
-    struct stat status;
-    if (error == EEXIST && stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
-    if (error == EEXIST)
-      IoError(EEXIST, name + ": create: a file or a symbolic link of that name is in the way");
-    IoError(error, name + ": create");
-  }
-  int descriptor = OpenFile(name, O_WRONLY);
-  if (descriptor < 0) IoError(errno, name + ": open");
-  RequireFound(descriptor, name, found);
-  struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) {
+  if (!found.exists) return CreateNewOrEnd(name, found);
+  int descriptor = OpenAsFoundOrEnd(name, found, O_WRONLY);
+  if (found.regular && ftruncate(descriptor, 0) != 0) {
     int error = errno;
     close(descriptor);
     IoError(error, name + ": truncate");

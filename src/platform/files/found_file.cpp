@@ -1,45 +1,103 @@
 #include "platform/files/found_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
+#include "platform/files/descriptor_path.h"
 #include "platform/run/program_end.h"
 
 namespace {
 
-// Where a symbolic link leads in the end, or what it holds when that cannot
-// be made out (a link that leads nowhere).
-std::string LinkTarget(const std::string& name) {
-  if (char* resolved = realpath(name.c_str(), nullptr)) {
-    std::string target = resolved;
-    free(resolved);
-    return target;
+// A look that fails otherwise than by a name that leads nowhere leaves open
+// whether the file is there: taken for missing, a read would overwrite it
+// unasked.
+void RequireLookedAt(const std::string& name) {
+  if (errno != ENOENT && errno != ENOTDIR) IoError(errno, name + ": stat");
+}
+
+// Where the held file is, as the kernel names it; where that cannot be made
+// out, what the link holds.
+std::string PlaceOf(int file, int directory, const std::string& last) {
+  std::string place(PATH_MAX, '\0');
+  ssize_t length = readlink(DescriptorPath(file).c_str(), place.data(), place.size());
+  if (length <= 0) length = readlinkat(directory, last.c_str(), place.data(), place.size());
+  place.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return place;
+}
+
+void TakeStatus(FoundFile& found, const struct stat& status) {
+  found.exists = true;
+  found.device = static_cast<uint64_t>(status.st_dev);
+  found.inode = static_cast<uint64_t>(status.st_ino);
+  found.regular = S_ISREG(status.st_mode);
+  found.fifo = S_ISFIFO(status.st_mode);
+  found.symbolicLink = S_ISLNK(status.st_mode);
+  found.size = static_cast<int64_t>(status.st_size);
+  found.links = static_cast<uint64_t>(status.st_nlink);
+}
+
+// Opens the name's last part in the held directory with O_PATH. The name
+// itself is opened first, not followed: a name that is no link is held
+// from that one look. A link is then followed, and what it led to is held.
+HeldDescriptor HoldLastPart(const std::string& name, FoundFile& found, const NameParts& parts) {
+  int directory = found.directory.Get();
+  HeldDescriptor file(openat(directory, parts.last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.Held()) return file;
+  struct stat status;
+  if (fstat(file.Get(), &status) != 0) IoError(errno, name + ": stat");
+  if (!S_ISLNK(status.st_mode) || !found.followed) return file;
+  HeldDescriptor target(openat(directory, parts.last.c_str(), O_PATH | O_CLOEXEC));
+  int error = errno;
+  if (target.Held()) found.linkLeadsTo = PlaceOf(target.Get(), directory, parts.last);
+  file = HeldDescriptor();
+  errno = error;  // of the open that failed, for the caller
+  return target;
+}
+
+FoundFile Look(const std::string& name, bool follow) {
+  FoundFile found;
+  found.followed = follow;
+  if (name.empty() || name.find('\0') != std::string::npos) {
+    found.directoryError = ENOENT;  // names no file, and none can be made
+    return found;
   }
-  std::string held(PATH_MAX, '\0');
-  ssize_t length = readlink(name.c_str(), held.data(), held.size());
-  held.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return held;
+  NameParts parts = SplitName(name);
+  found.directory = HeldDescriptor(open(parts.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!found.directory.Held()) {
+    RequireLookedAt(name);
+    found.directoryError = errno;
+    return found;
+  }
+  HeldDescriptor file = HoldLastPart(name, found, parts);
+  if (!file.Held()) {
+    RequireLookedAt(name);
+    found.linkLeadsTo.clear();
+    return found;
+  }
+  struct stat status;
+  if (fstat(file.Get(), &status) != 0) IoError(errno, name + ": stat");
+  if (S_ISDIR(status.st_mode)) {
+    found.linkLeadsTo.clear();
+    return found;  // no file: a job that makes one there finds the directory in the way
+  }
+  TakeStatus(found, status);
+  found.file = std::move(file);
+  return found;
 }
 
 }  // namespace
 
-FoundFile FindFile(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return {};
-  struct stat status;
-  if (stat(name.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return {};
-    FoundFile found{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
-                    S_ISREG(status.st_mode), static_cast<int64_t>(status.st_size)};
-    struct stat link;
-    if (lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) found.linkLeadsTo = LinkTarget(name);
-    return found;
-  }
-  // Any other failure leaves open whether the file is there: taken for
-  // missing, a read would overwrite it unasked.
-  if (errno != ENOENT && errno != ENOTDIR) IoError(errno, name + ": stat");
-  return {};
+NameParts SplitName(const std::string& name) {
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {".", name};
+  std::string last = name.substr(slash + 1);
+  return {name.substr(0, slash + 1), last.empty() ? "." : last};
 }
+
+FoundFile FindFile(const std::string& name) { return Look(name, true); }
+
+FoundFile FindFileItself(const std::string& name) { return Look(name, false); }
