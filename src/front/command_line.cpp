@@ -59,12 +59,19 @@ void TakeCommand() {
 // A burn and a verify read the file that exists, the same way.
 bool TakesImage() { return Settings.Command == 'B' || Settings.Command == 'V'; }
 
-// A link is overwritten where it leads: the operator is told where, on a
-// line of its own before the question, once the screen so far is out.
+// A link is overwritten where it leads, and a file of several hard links
+// under all its names: the operator is told, on a line of its own before
+// the question, once the screen so far is out.
 void AskBeforeOverwriting() {
-  const std::string& target = Settings.FileFound.linkLeadsTo;
+  const FoundFile& found = Settings.FileFound;
+  const std::string& target = found.linkLeadsTo;
   if (!target.empty())
     WriteNote(Settings.FileName + " is a symbolic link: overwriting it overwrites " + target);
+  if (found.regular && found.links > 1) {
+    std::string links = std::to_string(found.links);
+    WriteNote((target.empty() ? Settings.FileName : target) + " is a hard link, one of " + links +
+              ": overwriting it overwrites the file under all " + links + " names");
+  }
   WriteText("Datei existiert schon. Überschreiben? (j/n) ");
   std::string answer = ReadLine();
   if (answer != "j" && answer != "J") Halt(0);

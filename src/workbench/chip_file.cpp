@@ -1,6 +1,5 @@
 #include "workbench/chip_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "platform/run/program_end.h"
+#include "workbench/own_file.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -37,11 +37,9 @@ ChipFile::~ChipFile() {
 std::vector<uint8_t> ChipFile::Open(const std::string& name, uint32_t size,
                                     const std::string& typeName) {
   name_ = name;
-  descriptor_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor_ < 0) RefuseRun("--chip " + name + ": " + std::strerror(errno));
+  descriptor_ = OpenOwnFileToKeep("--chip", name);
   struct stat status;
   if (fstat(descriptor_, &status) != 0) RefuseRun("--chip " + name + ": " + std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) RefuseRun("--chip " + name + ": not a regular file");
   if (status.st_size > static_cast<off_t>(size)) {
     RefuseRun("--chip " + name + ": " + std::to_string(status.st_size) + " bytes, more than the " +
               typeName + "'s " + std::to_string(size) + " cells");

@@ -12,9 +12,10 @@ class ChipFile {
   ChipFile& operator=(const ChipFile&) = delete;
   ~ChipFile();
 
-  // Opens the file, or creates it erased; a shorter file is filled up with
-  // FFh. Gives the cells. Refuses the run when the file cannot be had or holds
-  // more than size cells.
+  // Opens the file, or creates it erased, following no link (see
+  // own_file.h); a shorter file is filled up with FFh. Gives the cells.
+  // Refuses the run when the file cannot be had, is no regular file or
+  // holds more than size cells.
   std::vector<uint8_t> Open(const std::string& name, uint32_t size, const std::string& typeName);
   // One byte at once, so that a killed run keeps what it burnt. A failure
   // ends the run by runtime error: the file no longer holds what the chip

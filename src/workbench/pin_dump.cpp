@@ -1,10 +1,13 @@
 #include "workbench/pin_dump.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/terminal/stderr_note.h"
+#include "workbench/own_file.h"
 #include "workbench/refusal.h"
 
 namespace {
@@ -74,8 +77,13 @@ PinDump::~PinDump() {
 
 void PinDump::Open(const std::string& name, const BoxPins& pins) {
   name_ = name;
-  file_ = std::fopen(name.c_str(), "we");
-  if (file_ == nullptr) RefuseRun("--vcd " + name + ": " + std::strerror(errno));
+  int descriptor = OpenOwnFileAfresh("--vcd", name);
+  file_ = fdopen(descriptor, "w");
+  if (file_ == nullptr) {
+    int error = errno;
+    close(descriptor);
+    RefuseRun("--vcd " + name + ": " + std::strerror(error));
+  }
   // A burn changes pins millions of times: write in large pieces.
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   writer_ = std::make_unique<VcdWriter>(file_, Signals(), Levels(pins));

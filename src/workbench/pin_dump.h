@@ -28,8 +28,9 @@ class PinDump {
   PinDump& operator=(const PinDump&) = delete;
   ~PinDump();
 
-  // Creates or truncates the file and writes the levels at time 0; refuses
-  // the run when it cannot.
+  // Creates the file or empties the one there, following no link (see
+  // own_file.h), and writes the levels at time 0; refuses the run when it
+  // cannot.
   void Open(const std::string& name, const BoxPins& pins);
   bool IsOpen() const { return file_ != nullptr; }
   void Sample(uint64_t time, const BoxPins& pins);

@@ -1,10 +1,13 @@
 #include "workbench/trace.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
 
 #include "platform/terminal/stderr_note.h"
+#include "workbench/own_file.h"
 #include "workbench/refusal.h"
 
 PortTrace::~PortTrace() {
@@ -13,8 +16,13 @@ PortTrace::~PortTrace() {
 
 void PortTrace::Open(const std::string& name) {
   name_ = name;
-  file_ = std::fopen(name.c_str(), "we");
-  if (file_ == nullptr) RefuseRun("--trace " + name + ": " + std::strerror(errno));
+  int descriptor = OpenOwnFileAfresh("--trace", name);
+  file_ = fdopen(descriptor, "w");
+  if (file_ == nullptr) {
+    int error = errno;
+    close(descriptor);
+    RefuseRun("--trace " + name + ": " + std::strerror(error));
+  }
   // A run makes millions of accesses: write in large pieces.
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }

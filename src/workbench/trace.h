@@ -26,7 +26,8 @@ class PortTrace {
   PortTrace& operator=(const PortTrace&) = delete;
   ~PortTrace();
 
-  // Creates or truncates the file; refuses the run when it cannot.
+  // Creates the file or empties the one there, following no link (see
+  // own_file.h); refuses the run when it cannot.
   void Open(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }
   void Access(uint64_t time, PortDirection direction, uint16_t address, uint8_t value);

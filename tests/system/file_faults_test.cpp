@@ -708,7 +708,8 @@ TEST_F(FileFaultTest, AChipFileThatLosesACellEndsTheRun) {
       // The chip file exists at its size: each pwrite is a programmed cell.
       {{"pwrite64", ENOSPC, 4}, "Brenne Speicherzelle 3", "write: " + std::string(std::strerror(ENOSPC)),
        image.substr(0, 3)},
-      {{"close", EIO, 1, chip}, "Brenne Speicherzelle 7, fertig.",
+      // The second close on it: the first lets go of what the look held.
+      {{"close", EIO, 2, chip}, "Brenne Speicherzelle 7, fertig.",
        "close: " + std::string(std::strerror(EIO)), image},
   };
   for (const Case& c : cases) {

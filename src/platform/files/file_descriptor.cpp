@@ -39,18 +39,13 @@ int OpenAsFoundOrEnd(const std::string& name, const FoundFile& found, int access
 }
 
 // O_EXCL writes through no file and no link, dangling or not, that came
-// since; a directory at the name is named as one.
+// since.
 int CreateNewOrEnd(const std::string& name, const FoundFile& found) {
   if (!found.directory.Held()) IoError(found.directoryError, name + ": create");
   RequireAsFound(name, found);
   int descriptor = CreateInFoundDirectory(name, found, O_WRONLY);
   if (descriptor >= 0) return descriptor;
   int error = errno;
-  struct stat status;
-  if (error == EEXIST &&
-      fstatat(found.directory.Get(), SplitName(name).last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISDIR(status.st_mode))
-    error = EISDIR;
   if (error == EEXIST)
     IoError(EEXIST, name + ": create: a file or a symbolic link of that name is in the way");
   IoError(error, name + ": create");

@@ -56,9 +56,14 @@ int OpenFoundFile(const FoundFile& found, int access, FifoOpen fifo) {
 
 int CreateInFoundDirectory(const std::string& name, const FoundFile& found, int access) {
   int flags = access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | kOpening;
-  int descriptor = openat(found.directory.Get(), SplitName(name).last.c_str(), flags, 0666);
-  if (descriptor < 0) return -1;
-  return Blocking(descriptor);
+  std::string last = SplitName(name).last;
+  int descriptor = openat(found.directory.Get(), last.c_str(), flags, 0666);
+  if (descriptor >= 0) return Blocking(descriptor);
+  struct stat status;
+  if (errno == EEXIST && fstatat(found.directory.Get(), last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISDIR(status.st_mode))
+    errno = EISDIR;
+  return -1;
 }
 
 NameNow LookAgain(const std::string& name, const FoundFile& found) {

@@ -21,7 +21,7 @@ int OpenFoundFile(const FoundFile& found, int access, FifoOpen fifo);
 
 // A new file at the name's last part, made in the directory held. Anything
 // in the way, a file, a FIFO or a symbolic link (dangling or not), gives
-// EEXIST: none is opened or followed.
+// EEXIST, a directory EISDIR: none is opened or followed.
 int CreateInFoundDirectory(const std::string& name, const FoundFile& found, int access);
 
 // What the name leads to now, looked at as the existence test did.
