@@ -3,12 +3,18 @@
 // the run or while the operator reads the dialogue writes nothing through
 // it, and the workbench's own files never clash with the job's.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "sim_fixture.h"
 #include "sim_run.h"
@@ -95,6 +101,217 @@ TEST_P(RedirectTest, WritesNothingThroughTheNameAndEndsByRuntimeError) {
 INSTANTIATE_TEST_SUITE_P(Names, RedirectTest, ::testing::ValuesIn(kRedirects),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Races during the Enter wait: the job's file, or the directory it is in,
+// is made to lead elsewhere after the existence test held it. The run ends
+// by runtime error naming the file, with nothing opened, written, created
+// or burnt, and without waiting for a FIFO's other end.
+class RaceTest : public FileRedirectTest {
+ protected:
+  std::string sub = dir.File("sub");
+  std::string moved = dir.File("sub.moved");  // where the swap puts the directory
+  std::string other = dir.File("other");      // where the link put in its place leads
+  std::string file = sub + "/rom.bin";
+  int peer = -1;  // the test's own end of a FIFO planted
+  std::thread drainer;
+  size_t drained = 0;
+
+ public:
+  RaceTest() {
+    mkdir(sub.c_str(), 0755);
+    mkdir(other.c_str(), 0755);
+  }
+  ~RaceTest() override { LetGoOfThePeer(); }
+  // The file at the name deleted, another made there: its inode number may
+  // be the one just freed.
+  void UnlinkAndCreate() {
+    std::remove(file.c_str());
+    WriteWholeFile(file, "planted");
+  }
+  void Fifo() {
+    std::remove(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  }
+  // Held open for reading and writing, with bytes in it: a reader for the
+  // read, a writer for the burn.
+  void FifoWithPeer() {
+    Fifo();
+    peer = open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(peer, 0);
+    ASSERT_EQ(write(peer, "peer", 4), 4);
+  }
+  // A device node of its own, as /dev/null's.
+  void Device() {
+    std::remove(file.c_str());
+    ASSERT_EQ(mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+  }
+  void LinkToVictim() { ASSERT_EQ(symlink(victim.c_str(), file.c_str()), 0); }
+  void DanglingLink() { ASSERT_EQ(symlink(dir.File("nowhere.bin").c_str(), file.c_str()), 0); }
+  // Read by the test, as a pipe's reader would: what a writer puts in is
+  // taken as it comes, so that no writer waits on a full FIFO.
+  void FifoWithReader() {
+    Fifo();
+    peer = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(peer, 0);
+    drained = 0;
+    drainer = std::thread([this] {
+      char bytes[4096];
+      for (pollfd ready{peer, POLLIN, 0}; poll(&ready, 1, 20000) > 0;) {
+        ssize_t count = read(peer, bytes, sizeof bytes);
+        if (count <= 0) break;  // the writer has closed
+        drained += static_cast<size_t>(count);
+      }
+    });
+  }
+  // What the reader took in all once the run is over: a writer of the
+  // test's own comes and goes, so that the reader sees the end also where
+  // the run never wrote.
+  size_t Drained() {
+    if (!drainer.joinable()) return drained;
+    int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) close(writer);
+    drainer.join();
+    return drained;
+  }
+  void LetGoOfThePeer() {
+    Drained();
+    if (peer >= 0) close(peer);
+    peer = -1;
+  }
+  void ParentSwapped() {
+    ASSERT_EQ(rename(sub.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(symlink(other.c_str(), sub.c_str()), 0);
+  }
+};
+
+struct Race {
+  const char* name;
+  void (RaceTest::*plant)();
+  bool needsRoot;
+};
+
+const Race kRaces[] = {
+    {"UnlinkAndCreate", &RaceTest::UnlinkAndCreate, false},
+    {"FifoWithoutPeer", &RaceTest::Fifo, false},
+    {"FifoWithPeer", &RaceTest::FifoWithPeer, false},
+    {"Device", &RaceTest::Device, true},
+    {"ParentSwapped", &RaceTest::ParentSwapped, false},
+};
+
+void PrintTo(const Race& race, std::ostream* out) { *out << race.name; }
+
+class RaceTableTest : public RaceTest, public ::testing::WithParamInterface<Race> {};
+
+TEST_P(RaceTableTest, EndsByRuntimeErrorWithNothingTouched) {
+  const Race& race = GetParam();
+  if (race.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
+  enum Job { kReadOver, kReadNew, kBurn };
+  for (Job job : {kReadOver, kReadNew, kBurn}) {
+    SCOPED_TRACE(job == kReadOver ? "read over a file" : job == kReadNew ? "read into a new file" : "burn");
+    bool existed = job != kReadNew;
+    // Each job afresh: the directories as they were, the victims in place.
+    std::string clear = "rm -rf '" + sub + "' '" + moved + "' '" + other + "'";
+    ASSERT_EQ(std::system(clear.c_str()), 0);
+    mkdir(sub.c_str(), 0755);
+    mkdir(other.c_str(), 0755);
+    LetGoOfThePeer();
+    if (existed) WriteWholeFile(file, "old image");
+    if (existed) WriteWholeFile(other + "/rom.bin", "other's");
+    std::vector<std::string> arguments = {"1", "0", "L", file, "0", "16"};
+    if (job == kBurn) arguments = {"1", "0", "B", file};
+    auto plant = [&] { (this->*race.plant)(); };
+    ProgramRun run = RunWithPipes(Command(arguments), job == kReadOver ? "j\n" : "",
+                                  {{kEnterLine, "\n", 0, plant}}, "", 20000);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    bool intoNew = job == kReadNew && race.plant != &RaceTest::ParentSwapped;
+    bool newDirectory = job == kReadNew && !intoNew;
+    int code = intoNew ? EEXIST : ESTALE;
+    std::string why = intoNew        ? ": create: a file or a symbolic link of that name is in the way"
+                      : newDirectory ? ": no longer lies in the directory it was looked at in; nothing made"
+                                     : ": leads to another file than when it was looked at; left untouched";
+    EXPECT_EQ(run.exitCode, code) << run.output << run.errors;
+    EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + file + why + ": " + std::strerror(code) + "\n");
+    EXPECT_EQ(ReadWholeFile(chip), Erased(65536));  // nothing burnt
+    if (race.plant == &RaceTest::UnlinkAndCreate) {
+      EXPECT_EQ(ReadWholeFile(file), "planted");
+    }
+    if (peer >= 0) {  // the bytes are still there, and nothing came after them
+      char bytes[16];
+      EXPECT_EQ(read(peer, bytes, sizeof bytes), 4);
+    }
+    if (race.plant == &RaceTest::ParentSwapped) {
+      EXPECT_EQ(access((moved + "/rom.bin").c_str(), F_OK) == 0, existed) << "made in the directory held";
+      EXPECT_EQ(access((other + "/rom.bin").c_str(), F_OK) == 0, existed) << "made where the link leads";
+      if (existed) {
+        EXPECT_EQ(ReadWholeFile(moved + "/rom.bin"), "old image");
+        EXPECT_EQ(ReadWholeFile(other + "/rom.bin"), "other's");
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterWait, RaceTableTest, ::testing::ValuesIn(kRaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// kelvaro-sim's own files planted in its way before the run: no link is
+// followed, a FIFO or a device waits for nothing, a chip is a regular file.
+// What is refused is refused before anything runs, with nothing touched.
+struct OwnFilePlant {
+  const char* name;
+  void (RaceTest::*plant)();
+  bool needsRoot;
+};
+
+const OwnFilePlant kOwnFilePlants[] = {
+    {"LinkToAFile", &RaceTest::LinkToVictim, false},
+    {"DanglingLink", &RaceTest::DanglingLink, false},
+    {"FifoWithoutReader", &RaceTest::Fifo, false},
+    {"FifoWithReader", &RaceTest::FifoWithReader, false},
+    {"Device", &RaceTest::Device, true},
+};
+
+void PrintTo(const OwnFilePlant& plant, std::ostream* out) { *out << plant.name; }
+
+class OwnFileTest : public RaceTest, public ::testing::WithParamInterface<OwnFilePlant> {};
+
+TEST_P(OwnFileTest, FollowsNoLinkAndWaitsForNothing) {
+  const OwnFilePlant& c = GetParam();
+  if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
+  for (const char* option : {"--chip", "--trace", "--vcd"}) {
+    SCOPED_TRACE(option);
+    LetGoOfThePeer();
+    for (const std::string& made : {file, dir.File("nowhere.bin"), dir.File("out.bin")}) std::remove(made.c_str());
+    WriteWholeFile(victim, "victim");
+    (this->*c.plant)();
+    ProgramRun run = RunWithPipes(Sim(dir.Named({option, file, "--", "1", "0", "L", "@out.bin", "0", "1"})),
+                                  "\n", {}, "", 20000);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    bool link = c.plant == &RaceTest::LinkToVictim || c.plant == &RaceTest::DanglingLink;
+    bool fifo = c.plant == &RaceTest::Fifo || c.plant == &RaceTest::FifoWithReader;
+    std::string refusal = link ? "a symbolic link, and kelvaro-sim follows none to its own files"
+                          : option == std::string("--chip") ? "not a regular file"
+                          : c.plant == &RaceTest::Fifo      ? "a FIFO that nobody reads"
+                                                            : "";
+    if (refusal.empty()) {  // a reader takes the file, a device swallows it
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      if (fifo) {
+        EXPECT_GT(Drained(), 0u);
+      }
+    } else {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.errors, "kelvaro-sim: " + std::string(option) + " " + file + ": " + refusal + "\n");
+      EXPECT_EQ(run.output, "");
+      if (c.plant == &RaceTest::FifoWithReader) {
+        EXPECT_EQ(Drained(), 0u);
+      }
+    }
+    EXPECT_EQ(ReadWholeFile(victim), "victim");
+    EXPECT_NE(access(dir.File("nowhere.bin").c_str(), F_OK), 0) << "made where the link leads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeTheRun, OwnFileTest, ::testing::ValuesIn(kOwnFilePlants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A link that is there at the question leads where the operator is told, on
 // a line of stderr of its own; the question's line is as it always is.
 TEST_F(FileRedirectTest, ALinkAtTheQuestionSaysWhereItLeads) {
@@ -110,6 +327,27 @@ TEST_F(FileRedirectTest, ALinkAtTheQuestionSaysWhereItLeads) {
     EXPECT_EQ(Seen(run).Row(2), kQuestion.substr(0, kQuestion.size() - 1));
     EXPECT_EQ(ReadWholeFile(victim), answer[0] == 'j' ? ReadWholeFile(chip).substr(0, 16) : "victim");
   }
+}
+
+// A file of several hard links is overwritten under all its names: the line
+// before the question says so, also behind a symbolic link.
+TEST_F(FileRedirectTest, AFileOfSeveralHardLinksSaysSoAtTheQuestion) {
+  const std::string second = dir.File("second.bin");
+  const std::string third = dir.File("third.bin");
+  WriteWholeFile(victim, "victim");
+  ASSERT_EQ(link(victim.c_str(), second.c_str()), 0);
+  const std::string twoLinks = " is a hard link, one of 2: overwriting it overwrites the file under all 2 names\n";
+  ProgramRun run = Run({"1", "0", "L", victim, "0", "16"}, "n\n");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "kelvaro: " + victim + twoLinks);
+
+  ASSERT_EQ(link(victim.c_str(), third.c_str()), 0);
+  PlantLink();
+  run = Run({"1", "0", "L", name, "0", "16"}, "n\n");
+  EXPECT_EQ(run.errors, "kelvaro: " + name + " is a symbolic link: overwriting it overwrites " + victim +
+                            "\nkelvaro: " + victim +
+                            " is a hard link, one of 3: overwriting it overwrites the file under all 3 names\n");
+  EXPECT_EQ(ReadWholeFile(second), "victim");
 }
 
 // What the name led to at the question is what is overwritten: the same file
