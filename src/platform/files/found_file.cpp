@@ -75,7 +75,6 @@ FoundFile Look(const std::string& name, bool follow) {
   HeldDescriptor file = HoldLastPart(name, found, parts);
   if (!file.Held()) {
     RequireLookedAt(name);
-    found.linkLeadsTo.clear();
     return found;
   }
   struct stat status;

@@ -43,9 +43,8 @@ int OpenFoundFile(const FoundFile& found, int access, FifoOpen fifo) {
   int descriptor = OpenAgain(DescriptorPath(found.file.Get()), access | kOpening | waiting);
   if (descriptor < 0) return -1;
   struct stat status;
-  int error = fstat(descriptor, &status) != 0                    ? errno
-              : !SameFile(status, found.device, found.inode) ? ESTALE
-                                                              : 0;
+  int error = fstat(descriptor, &status) != 0 ? errno : 0;
+  if (error == 0 && !SameFile(status, found.device, found.inode)) error = ESTALE;
   if (error != 0) {
     close(descriptor);
     errno = error;
