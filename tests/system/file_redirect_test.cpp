@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Names, RedirectTest, ::testing::ValuesIn(kRedirects),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Races during the Enter wait: the job's file, or the directory it is in,
-// is made to lead elsewhere after the existence test held it. The run ends
+// is made to lead elsewhere after the existence test held it (a read's new
+// file or the one answered, a burn's or a verify's image). The run ends
 // by runtime error naming the file, with nothing opened, written, created
 // or burnt, and without waiting for a FIFO's other end.
 class RaceTest : public FileRedirectTest {
@@ -204,9 +205,11 @@ class RaceTableTest : public RaceTest, public ::testing::WithParamInterface<Race
 TEST_P(RaceTableTest, EndsByRuntimeErrorWithNothingTouched) {
   const Race& race = GetParam();
   if (race.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
-  enum Job { kReadOver, kReadNew, kBurn };
-  for (Job job : {kReadOver, kReadNew, kBurn}) {
-    SCOPED_TRACE(job == kReadOver ? "read over a file" : job == kReadNew ? "read into a new file" : "burn");
+  enum Job { kReadOver, kReadNew, kBurn, kVerify };
+  for (Job job : {kReadOver, kReadNew, kBurn, kVerify}) {
+    SCOPED_TRACE(job == kReadOver ? "read over a file" : job == kReadNew ? "read into a new file"
+                 : job == kBurn   ? "burn"
+                                  : "verify");
     bool existed = job != kReadNew;
     // Each job afresh: the directories as they were, the victims in place.
     std::string clear = "rm -rf '" + sub + "' '" + moved + "' '" + other + "'";
@@ -217,7 +220,7 @@ TEST_P(RaceTableTest, EndsByRuntimeErrorWithNothingTouched) {
     if (existed) WriteWholeFile(file, "old image");
     if (existed) WriteWholeFile(other + "/rom.bin", "other's");
     std::vector<std::string> arguments = {"1", "0", "L", file, "0", "16"};
-    if (job == kBurn) arguments = {"1", "0", "B", file};
+    if (job == kBurn || job == kVerify) arguments = {"1", "0", job == kBurn ? "B" : "V", file};
     auto plant = [&] { (this->*race.plant)(); };
     ProgramRun run = RunWithPipes(Command(arguments), job == kReadOver ? "j\n" : "",
                                   {{kEnterLine, "\n", 0, plant}}, "", 20000);
