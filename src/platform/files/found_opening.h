@@ -28,7 +28,7 @@ int CreateInFoundDirectory(const std::string& name, const FoundFile& found, int 
 enum class NameNow {
   AsFound,  // the file found or, for a missing file, the directory held
   Elsewhere,
-  Nowhere,  // ENOENT, ENOTDIR; any other failure leaves errno set
-  Unknown,
+  Nowhere,  // ENOENT, ENOTDIR
+  Unknown,  // any other failure, errno set
 };
 NameNow LookAgain(const std::string& name, const FoundFile& found);
