@@ -1,4 +1,4 @@
-#include "hardware/hardware_fixture.h"
+#include "support/port_fixture.h"
 
 namespace {
 
@@ -13,10 +13,10 @@ void Handler() {
   deliveries.push_back({Line, InterruptsEnabled()});
 }
 
-class InterruptControllerTest : public HardwareTest {
+class InterruptControllerTest : public PortTest {
  protected:
   void SetUp() override {
-    HardwareTest::SetUp();
+    PortTest::SetUp();
     deliveries.clear();
     SetVector(0x0B, Handler<3>);
     SetVector(0x0F, Handler<7>);
@@ -24,7 +24,7 @@ class InterruptControllerTest : public HardwareTest {
   static void Unmask() { PortOut(0x21, 0x00); }
 };
 
-TEST_F(HardwareTest, StartsAsAPcDoesAndInitStartsAfresh) {
+TEST_F(PortTest, StartsAsAPcDoesAndInitStartsAfresh) {
   for (int pass = 0; pass < 2; ++pass) {
     EXPECT_EQ(Mask(), 0xB8);
     EXPECT_TRUE(InterruptsEnabled());
@@ -41,7 +41,7 @@ TEST_F(HardwareTest, StartsAsAPcDoesAndInitStartsAfresh) {
   EXPECT_EQ(ControllerRead(0x20), 0x00);  // the waiting request is gone too
 }
 
-TEST_F(HardwareTest, DefaultHandlerEndsTheInterrupt) {
+TEST_F(PortTest, DefaultHandlerEndsTheInterrupt) {
   DefaultInterruptHandler()();
   EXPECT_EQ(seen, (std::vector<PortAccess>{Out(0x20, 0x20)}));
   EXPECT_EQ(EndOfInterruptCount(), 1u);

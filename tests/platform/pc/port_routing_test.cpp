@@ -1,4 +1,4 @@
-#include "hardware/hardware_fixture.h"
+#include "support/port_fixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ struct RouteCase {
 
 void PrintTo(const RouteCase& c, std::ostream* out) { *out << std::hex << c.address; }
 
-class PortRoutingTest : public HardwareTest, public ::testing::WithParamInterface<RouteCase> {};
+class PortRoutingTest : public PortTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(PortRoutingTest, ReadAndWriteGoWhereTheAddressBelongs) {
   const RouteCase& c = GetParam();
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The port the bus used last is routed without a look into the table: its
 // neighbours still are not its registers, and the other ports still are.
-TEST_F(HardwareTest, ThePortUsedLastStillEndsAtItsRegisters) {
+TEST_F(PortTest, ThePortUsedLastStillEndsAtItsRegisters) {
   for (uint16_t address : {0x377, 0x37B, 0x27B}) {
     PortIn(0x378);
     EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop) << std::hex << address;
@@ -71,7 +71,7 @@ class OnePort : public RecordingPort {
   int tableQuestions = 0;
 };
 
-TEST_F(HardwareTest, AMissingPortsZeroIsNoAddress) {
+TEST_F(PortTest, AMissingPortsZeroIsNoAddress) {
   OnePort one;
   PortIoInit(one);
   for (uint16_t address : {0x0000, 0x0001, 0x0002})
@@ -82,7 +82,7 @@ TEST_F(HardwareTest, AMissingPortsZeroIsNoAddress) {
   EXPECT_EQ(one.tableQuestions, 1);
 }
 
-TEST_F(HardwareTest, ControllerPortsReachTheControllerAndAreSeen) {
+TEST_F(PortTest, ControllerPortsReachTheControllerAndAreSeen) {
   PortOut(0x21, 0xAA);
   EXPECT_EQ(PortIn(0x21), 0xAA);
   PortOut(0x20, 0x20);
@@ -92,19 +92,19 @@ TEST_F(HardwareTest, ControllerPortsReachTheControllerAndAreSeen) {
 }
 
 // The unmasking write comes before the accesses of the handler it lets run.
-TEST_F(HardwareTest, ObserverSeesAWriteBeforeItTakesEffect) {
+TEST_F(PortTest, ObserverSeesAWriteBeforeItTakesEffect) {
   RaiseInterrupt(7);
   PortOut(0x21, 0x38);
   EXPECT_EQ(seen, (std::vector<PortAccess>{Out(0x21, 0x38), Out(0x20, 0x20)}));
 }
 
-TEST_F(HardwareTest, ObserverSeesTheValueRead) {
+TEST_F(PortTest, ObserverSeesTheValueRead) {
   port.statusQueue = {0x5C};
   EXPECT_EQ(PortIn(0x279), 0x5C);
   EXPECT_EQ(seen, (std::vector<PortAccess>{In(0x279, 0x5C)}));
 }
 
-TEST_F(HardwareTest, ReleaseReachesTheBackend) {
+TEST_F(PortTest, ReleaseReachesTheBackend) {
   ReleasePorts();
   EXPECT_EQ(port.releases, 1);
 }
