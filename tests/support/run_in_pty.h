@@ -1,26 +1,15 @@
 #pragma once
-#include <termios.h>
-
 #include <string>
 #include <vector>
 
 #include "run_program.h"
 
-struct TerminalRun {
-  int exitCode = -1;  // 128 + n when signal n ended it
-  std::string output;  // all the terminal showed, its own echo included
-  bool timedOut = false;
-  termios before = {};  // the terminal's modes when the program started
-  termios after = {};   // and when it had ended
-};
+// A run of a program on a terminal: no errors of their own, the terminal
+// shows them among the output.
+using TerminalRun = ProcessRun;
 
-// Runs a program on a fresh pseudo-terminal of 80 by 25 in the modes of an
-// interactive terminal (line mode, echo, ^C echoed by the terminal itself).
-// The program leads its own session with the terminal as its controlling
-// terminal and its standard input, output and error. The steps are those of
-// RunWithPipes: once the output holds waitFor, the bytes are typed (so "\x03"
-// is a Ctrl-C from the keyboard), then the signal is sent. A run that is not
-// over by the timeout is killed and reported as timed out.
+// Runs a program on a fresh pseudo-terminal of its own (see RunProcess); once
+// the output holds a step's text, its bytes are typed, then its signal sent.
 TerminalRun RunInPty(const std::vector<std::string>& command, const std::vector<OperatorStep>& steps,
                      const std::string& directory = "", int timeoutMs = 60000);
 

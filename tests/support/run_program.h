@@ -1,26 +1,15 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
-// One step of a scripted operator: once the output holds waitFor (behind
-// what the step before waited for), send the bytes, then the signal, if any.
-struct OperatorStep {
-  std::string waitFor;
-  std::string send;
-  int signal = 0;
-  std::function<void()> action = nullptr;  // runs before the bytes are sent
-};
+#include "process_run.h"
+#include "whole_file.h"
 
-struct ProgramRun {
-  int exitCode = -1;  // 128 + n when signal n ended it
-  std::string output;
-  std::string errors;
-  bool timedOut = false;
-};
+// A run of a program on pipes.
+using ProgramRun = ProcessRun;
 
-// Runs a program with pipes for its standard streams. The input is sent at
-// once; the steps follow; then standard input is closed.
+// Runs a program with pipes for its standard streams (see RunProcess). The
+// input is sent at once; the steps follow; then standard input is closed.
 ProgramRun RunWithPipes(const std::vector<std::string>& command, const std::string& input,
                         const std::vector<OperatorStep>& steps = {},
                         const std::string& directory = "", int timeoutMs = 60000);
@@ -43,6 +32,3 @@ class TempDir {
  private:
   std::string path_;
 };
-
-std::string ReadWholeFile(const std::string& name);
-void WriteWholeFile(const std::string& name, const std::string& bytes);

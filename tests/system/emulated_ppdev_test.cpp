@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "emulated_port.h"
+#include "now_ms.h"
 #include "run_in_pty.h"
 #include "sim_run.h"
 #include "verdict_lines.h"
@@ -89,13 +90,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
 // Waits (up to 20 s) until the file holds the text.

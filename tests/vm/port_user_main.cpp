@@ -22,13 +22,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "now_ms.h"
 
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
+namespace {
 
 int OpenPort(const char* device) {
   int descriptor = open(device, O_RDWR);
