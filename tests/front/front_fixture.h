@@ -9,6 +9,7 @@
 #include "platform/pc/port_io.h"
 #include "run_program.h"
 #include "screen_model.h"
+#include "seen.h"
 
 // Ports 1 and 2 exist, port 3 does not; any access is counted, since the
 // front end must not touch the hardware before the job is prepared.
@@ -33,11 +34,7 @@ class FrontTest : public ::testing::Test {
     Machine machine{screen, keyboard, clock, ports};
     return RunProgram(machine, dir.Named(arguments));
   }
-  ScreenModel Screen() const {
-    ScreenModel model;
-    model.Feed(screen.output);
-    return model;
-  }
+  ScreenModel Screen() const { return Seen(screen.output); }
   FakeScreen screen;
   FakeClock clock;
   UntouchedPorts ports;

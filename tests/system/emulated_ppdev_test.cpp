@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "dialogue_lines.h"
 #include "emulated_port.h"
 #include "now_ms.h"
 #include "run_in_pty.h"
@@ -18,8 +19,6 @@
 #include "verdict_lines.h"
 
 namespace {
-
-const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
 
 // The requests a ppdev port makes for the program's accesses to port 378h in
 // a kelvaro-sim trace: control writes carry the four line bits, a control

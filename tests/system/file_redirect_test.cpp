@@ -16,13 +16,13 @@
 #include <functional>
 #include <thread>
 
+#include "dialogue_lines.h"
 #include "sim_fixture.h"
 #include "sim_run.h"
 #include "verdict_lines.h"
 
 namespace {
 
-const std::string kEnterLine = "drücken Sie bitte Enter.";
 const std::string kQuestion = "Datei existiert schon. Überschreiben? (j/n) ";
 
 class FileRedirectTest : public SimRunTest {

@@ -8,14 +8,9 @@
 
 #include "run_program.h"
 #include "screen_model.h"
+#include "seen.h"
 
 namespace {
-
-ScreenModel Seen(const ProgramRun& run) {
-  ScreenModel screen;
-  screen.Feed(run.output);
-  return screen;
-}
 
 TEST(FrontRunTest, TheUsageScreenEndsWithZero) {
   ProgramRun run = RunWithPipes(Sim({"1", "0", "L"}), "");

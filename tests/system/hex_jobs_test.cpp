@@ -19,11 +19,6 @@ std::vector<uint8_t> Bytes(const std::string& cells, size_t from, size_t count) 
                               cells.begin() + static_cast<long>(from + count));
 }
 
-std::string JobRow(const ProgramRun& run, const std::string& opening) {
-  ScreenModel screen = Seen(run);
-  return screen.Row(RowWith(screen, opening));
-}
-
 class HexJobTest : public SimRunTest {
  protected:
   HexJobTest() { tracing = false; }

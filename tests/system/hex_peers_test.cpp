@@ -19,11 +19,6 @@ class HexPeerTest : public SimRunTest {
   HexPeerTest() { tracing = false; }
   std::string hex = dir.File("ours.hex");
   std::string peerHex = dir.File("peer.hex");
-
-  static std::string JobRow(const ProgramRun& run, const std::string& opening) {
-    ScreenModel screen = Seen(run);
-    return screen.Row(RowWith(screen, opening));
-  }
 };
 
 // Read jobs: each tool reads our file into exactly the range's bytes.

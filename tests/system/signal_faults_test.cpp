@@ -22,6 +22,7 @@
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "dialogue_lines.h"
 #include "injected_fault.h"
 #include "run_in_pty.h"
 #include "sim_fixture.h"
@@ -35,18 +36,12 @@ using ::testing::Eq;
 using ::testing::MatchesRegex;
 using ::testing::Matcher;
 
-const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
 const std::string kRestored = "end mask B8 vector0F default";
 
 // The number the last progress step wrote at the column, or -1.
 int LastShownCell(const std::string& output, int column) {
   std::vector<int> shown = ShownCells(output, column);
   return shown.empty() ? -1 : shown.back();
-}
-
-std::string LastLine(std::string text) {
-  if (text.ends_with('\n')) text.pop_back();
-  return text.substr(text.rfind('\n') + 1);  // npos + 1 is 0
 }
 
 std::string Tail(const std::string& text) {

@@ -5,14 +5,11 @@
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "chip_bytes.h"
 #include "run_program.h"
 #include "screen_model.h"
-
-inline ScreenModel Seen(const ProgramRun& run) {
-  ScreenModel screen;
-  screen.Feed(run.output);
-  return screen;
-}
+#include "seen.h"
+#include "text_lines.h"
 
 // The row that holds the text, or 0.
 inline int RowWith(const ScreenModel& screen, const std::string& text) {
@@ -22,17 +19,10 @@ inline int RowWith(const ScreenModel& screen, const std::string& text) {
   return 0;
 }
 
-inline std::string Erased(size_t size) { return std::string(size, '\xff'); }
-
-// Bytes with a pattern that no off-by-one or swap leaves unchanged.
-inline std::string Pattern(size_t size, unsigned seed = 1) {
-  std::string bytes(size, '\0');
-  unsigned x = seed * 2654435761u + 12345u;
-  for (auto& b : bytes) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<char>((x >> 16) & 0xFF);
-  }
-  return bytes;
+// The screen's row that begins with the job's opening text.
+inline std::string JobRow(const ProgramRun& run, const std::string& opening) {
+  ScreenModel screen = Seen(run);
+  return screen.Row(RowWith(screen, opening));
 }
 
 // A line of a record file as the program writes it, with CR LF.
@@ -40,13 +30,6 @@ inline std::string Line(const std::string& text) { return text + "\r\n"; }
 
 inline std::string Record(RecordFormat format, uint16_t address, std::vector<uint8_t> data) {
   return Line(FormatRecord(format, address, data));
-}
-
-// How often part stands in text.
-inline size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 // A progress step's bytes: back to the row's start, on to the column, the

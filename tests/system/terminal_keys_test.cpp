@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "dialogue_lines.h"
 #include "run_in_pty.h"
 #include "sim_run.h"
 
 namespace {
-
-const std::string kEnterLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
 
 struct TypedAtEnter {
   std::string name;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/chip_bytes.h"
 #include "support/run_program.h"
 #include "test_helpers.h"
 #include "workbench/eprom.h"
 
 namespace {
-
-std::string Erased(size_t count) { return std::string(count, '\xFF'); }
 
 TEST(ChipFile, AMissingFileIsCreatedErased) {
   TempDir directory;

@@ -8,21 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogue_lines.h"
 #include "support/run_program.h"
+#include "support/text_lines.h"
 #include "support/verdict_lines.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-constexpr char kEnterPrompt[] = "drücken Sie bitte Enter.";
-
-std::string LastLine(const std::string& text) {
-  size_t end = text.find_last_not_of('\n');
-  if (end == std::string::npos) return "";
-  size_t start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
-}
 
 TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
   TempDir dir;
@@ -192,7 +186,7 @@ TEST(KelvaroSim, AKilledRunKeepsWhatItBurnt) {
   ProgramRun run = RunWithPipes(
       Sim({"--real-time", "--type", "2716", "--chip", dir.File("chip"), "1", "0", "B",
            dir.File("image.bin"), "0", "5"}),
-      "", {{kEnterPrompt, "\n"}, {"100", "", SIGKILL}});  // progress at cell 100
+      "", {{kEnterLine, "\n"}, {"100", "", SIGKILL}});  // progress at cell 100
   EXPECT_EQ(run.exitCode, 128 + SIGKILL);
   std::string cells = ReadWholeFile(dir.File("chip"));
   ASSERT_EQ(cells.size(), 2048u);

@@ -11,6 +11,7 @@
 #include "platform/run/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "screen_model.h"
+#include "support/text_lines.h"
 #include "support/verdict_lines.h"
 
 namespace {
@@ -23,12 +24,6 @@ const std::string kSharedNote =
     "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
     "the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) gives the port to "
     "kelvaro alone\n";
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // Ctrl-C typed on the terminal: the terminal echoes ^C itself and the kernel
 // sends SIGINT, as its own (SI_KERNEL).

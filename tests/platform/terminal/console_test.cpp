@@ -5,6 +5,7 @@
 #include "fresh_runtime.h"
 #include "platform/terminal/console.h"
 #include "screen_model.h"
+#include "seen.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ class ConsoleTest : public ::testing::Test {
   void SetUp() override { ResetRuntimeFor({screen}); }
   ScreenModel Seen() {
     FlushConsole();
-    ScreenModel model;
-    model.Feed(screen.output);
-    return model;
+    return ::Seen(screen.output);
   }
   FakeScreen screen;
 };
