@@ -26,8 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,52 +43,12 @@
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
 #include "records/record_writer.h"
+#include "require.h"
+#include "support/fake_devices.h"
+#include "support/whole_file.h"
 #include "workbench/workbench.h"
 
 namespace {
-
-[[noreturn]] void Fault() { __builtin_trap(); }
-
-void Require(bool holds) {
-  if (!holds) Fault();
-}
-
-class DiscardedScreen : public ScreenBackend {
- public:
-  int Write(std::string_view bytes) override {
-    tail_.append(bytes);
-    if (tail_.size() > 4096) tail_.erase(0, tail_.size() - 64);
-    return 0;
-  }
-  void Size(int& columns, int& rows) override {
-    columns = 80;
-    rows = 25;
-  }
-  bool EndsWith(std::string_view text) const { return std::string_view(tail_).ends_with(text); }
-
- private:
-  std::string tail_;  // the last bytes written, enough to see how the run ended
-};
-
-// The keys as from a pipe: the bytes in order, then the end of the input.
-class PipedKeys : public KeyboardBackend {
- public:
-  explicit PipedKeys(std::string_view bytes) : bytes_(bytes) {}
-  bool IsTerminal() override { return false; }
-  void SetLineMode(bool) override {}
-  int Read(char* buffer, int max, int) override {
-    if (bytes_.empty()) return kEndOfInput;
-    size_t count = std::min(bytes_.size(), static_cast<size_t>(max));
-    bytes_.copy(buffer, count);
-    bytes_.remove_prefix(count);
-    return static_cast<int>(count);
-  }
-  void Discard() override {}
-  int Restore() override { return 0; }
-
- private:
-  std::string_view bytes_;
-};
 
 struct FuzzedRun {
   std::vector<std::string> arguments;
@@ -180,13 +138,6 @@ bool DirectoryIsEmpty() {
   return empty;
 }
 
-std::string Contents(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // A signal belongs to whoever runs the fuzzer. The ones libFuzzer and the
 // sanitizers handle (SIGALRM for -timeout, SIGINT, SIGTERM, SIGUSR1, SIGUSR2,
 // SIGXFSZ, the crash signals) have their handlers in before the first input:
@@ -231,7 +182,7 @@ bool CodeHasAReason(int code) {
 void CheckCompletedBinaryJob(const FuzzedRun& run, const std::string& name, Workbench& bench) {
   size_t length = Settings.Length > 0 ? static_cast<size_t>(Settings.Length) : 0;
   if (Settings.Command == 'L') {
-    Require(Contents(name).size() == length);
+    Require(ReadWholeFile(name).size() == length);
     return;
   }
   bool reachesTheChip = Settings.PortBase == Workbench::kPortBases[0] && Settings.Slot == 0 &&
@@ -255,7 +206,7 @@ void CheckCompletedCheck(const FuzzedRun& run, int code) {
 }
 
 void CheckCompletedHexRead(const std::string& name) {
-  std::string file = Contents(name);
+  std::string file = ReadWholeFile(name);
   Require(std::string_view(file).ends_with(EndRecord(Settings.Format) + "\r\n"));
 }
 
@@ -271,14 +222,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.arguments[3] = PlainName(run.arguments[3]);
     name = run.arguments[3];
     unlink(name.c_str());
-    if (run.fileExists) std::ofstream(name, std::ios::binary) << run.fileContent;
+    if (run.fileExists) WriteWholeFile(name, run.fileContent);
   }
 
   WorkbenchOptions options;
   options.programmingVoltage = run.programmingVoltage;
   Workbench bench(options);
-  DiscardedScreen screen;
-  PipedKeys keys(run.keys);
+  FakeScreen screen;
+  FakeKeyboard keys(run.keys);
   Machine machine{screen, keys, bench.SimulatedClock(), bench};
   SetPortObserver(&bench);
   int code = RunProgram(machine, run.arguments);
@@ -297,9 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(ControllerRead(0x21) == kInitialInterruptMask);
   Require(GetVector(0x0F) == DefaultInterruptHandler());
   Require(InterruptsEnabled());
-  if (checks && screen.EndsWith(", fertig.\r\n")) {
+  bool finished = std::string_view(screen.output).ends_with(", fertig.\r\n");
+  if (checks && finished) {
     CheckCompletedCheck(run, code);
-  } else if (code == 0 && screen.EndsWith(", fertig.\r\n")) {
+  } else if (code == 0 && finished) {
     if (Settings.Format == Binary) CheckCompletedBinaryJob(run, name, bench);
     if (Settings.Format != Binary && Settings.Command == 'L') CheckCompletedHexRead(name);
   }

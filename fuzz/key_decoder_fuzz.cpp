@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "platform/terminal/key_decoder.h"
+#include "require.h"
 
 namespace {
 
 using Codes = std::vector<uint8_t>;
-
-[[noreturn]] void Fault() { __builtin_trap(); }
-
-void Require(bool holds) {
-  if (!holds) Fault();
-}
 
 bool ZerosHaveScanCodes(const Codes& codes) {
   for (size_t i = 0; i < codes.size(); ++i) {

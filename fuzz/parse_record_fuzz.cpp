@@ -12,17 +12,9 @@
 #include "platform/run/program_end.h"
 #include "records/formats.h"
 #include "records/record_reader.h"
+#include "support/fake_devices.h"
 
 namespace {
-
-class DiscardedScreen : public ScreenBackend {
- public:
-  int Write(std::string_view) override { return 0; }
-  void Size(int& columns, int& rows) override {
-    columns = 80;
-    rows = 25;
-  }
-};
 
 bool IsTextFormat(RecordFormat format) { return format >= Intel && format <= Tektronix; }
 
@@ -47,9 +39,10 @@ bool ClaimsBeyondTheLine(const std::string& line, const std::vector<uint8_t>& da
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static DiscardedScreen screen;
+  static FakeScreen screen;
   static bool consoleReady = (ConsoleInit(screen), true);
   (void)consoleReady;
+  screen.output.clear();  // each input's report alone, not all of them
   if (size == 0) return 0;
 
   RecordFormat format = static_cast<RecordFormat>(Intel + bytes[0] % 5);

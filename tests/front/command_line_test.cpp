@@ -36,7 +36,7 @@ TEST_P(RefusalTest, WritesOneLineAndTouchesNothing) {
   ASSERT_FALSE(rows.empty());
   EXPECT_TRUE(rows.back().ends_with(GetParam().message)) << rows.back();
   EXPECT_LE(rows.size(), 2u);
-  EXPECT_EQ(ports.accesses, 0);
+  EXPECT_TRUE(ports.log.empty());
   EXPECT_EQ(ReadWholeFile(dir.File("old.bin")), "abc");
   EXPECT_EQ(ReadWholeFile(dir.File("old.hex")), std::string(10, 'x'));
 }

@@ -7,23 +7,10 @@
 #include "fake_devices.h"
 #include "front/program.h"
 #include "platform/pc/port_io.h"
+#include "recording_port.h"
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"
-
-// Ports 1 and 2 exist, port 3 does not; any access is counted, since the
-// front end must not touch the hardware before the job is prepared.
-class UntouchedPorts : public PrinterPortBackend {
- public:
-  PortBaseTable Table() override { return {0x378, 0x278, 0}; }
-  uint8_t Read(uint16_t) override {
-    ++accesses;
-    return 0xFF;
-  }
-  void Write(uint16_t, uint8_t) override { ++accesses; }
-  void Release() override {}
-  int accesses = 0;
-};
 
 class FrontTest : public ::testing::Test {
  protected:
@@ -37,6 +24,8 @@ class FrontTest : public ::testing::Test {
   ScreenModel Screen() const { return Seen(screen.output); }
   FakeScreen screen;
   FakeClock clock;
-  UntouchedPorts ports;
+  // Ports 1 and 2 exist, port 3 does not; every access is recorded, since
+  // the front end must not touch the hardware before the job is prepared.
+  RecordingPort ports{PortBaseTable{0x378, 0x278, 0}};
   TempDir dir;
 };

@@ -45,7 +45,7 @@ TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
   EXPECT_EQ(model.ColumnOf(22, "3 Motorola"), 28);
   EXPECT_EQ(model.ColumnOf(23, "1 Intel"), 14);
   EXPECT_EQ(model.ColumnOf(23, "4 Mos"), 28);
-  EXPECT_EQ(ports.accesses, 0);
+  EXPECT_TRUE(ports.log.empty());
 }
 
 TEST_F(MainFlowTest, ADeclinedOverwriteEndsWithoutAWordOrATouch) {
@@ -53,7 +53,7 @@ TEST_F(MainFlowTest, ADeclinedOverwriteEndsWithoutAWordOrATouch) {
   EXPECT_EQ(Run({"1", "0", "L", "@old.bin", "0", "1"}, "n\n"), 0);
   EXPECT_EQ(Screen().Rows(),
             (std::vector<std::string>{"", "Datei existiert schon. Überschreiben? (j/n)"}));
-  EXPECT_EQ(ports.accesses, 0);
+  EXPECT_TRUE(ports.log.empty());
   EXPECT_EQ(ReadWholeFile(dir.File("old.bin")), "abc");
 }
 

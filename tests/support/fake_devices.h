@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,17 +25,33 @@ class FakeScreen : public ScreenBackend {
   int failWith = 0;
 };
 
-// Keys as from a pipe: the bytes in order, then the end of the input.
+enum class KeySource { Pipe, Terminal };
+
+// Keys in scripted chunks, each what one read finds (a read takes what fits,
+// the rest waits for the next one); an empty chunk is a read whose time ran
+// out. From a pipe, once the chunks are used up, every read sees the end of
+// the input. A terminal switches between line mode and single keys (each
+// switch is noted in modes); once its chunks are used up, nothing more is
+// typed: a read with a timeout finds nothing, one without sees the end, so
+// that a test never waits forever.
 class FakeKeyboard : public KeyboardBackend {
  public:
-  explicit FakeKeyboard(std::string input = "") : input_(std::move(input)) {}
-  bool IsTerminal() override { return false; }
-  void SetLineMode(bool) override {}
-  int Read(char* buffer, int max, int) override {
-    if (position_ >= input_.size()) return kEndOfInput;
-    size_t count = std::min(input_.size() - position_, static_cast<size_t>(max));
-    input_.copy(buffer, count, position_);
-    position_ += count;
+  // All the bytes at once, as a pipe gives them.
+  explicit FakeKeyboard(std::string input = "") {
+    if (!input.empty()) chunks_.push_back(std::move(input));
+  }
+  FakeKeyboard(std::deque<std::string> chunks, KeySource source)
+      : chunks_(std::move(chunks)), terminal_(source == KeySource::Terminal) {}
+  bool IsTerminal() override { return terminal_; }
+  void SetLineMode(bool line) override { modes.push_back(line); }
+  int Read(char* buffer, int max, int timeoutMs) override {
+    if (atRead) atRead();
+    if (chunks_.empty()) return terminal_ && timeoutMs != kForever ? 0 : kEndOfInput;
+    std::string chunk = std::move(chunks_.front());
+    chunks_.pop_front();
+    size_t count = std::min(chunk.size(), static_cast<size_t>(max));
+    chunk.copy(buffer, count);
+    if (count < chunk.size()) chunks_.push_front(chunk.substr(count));
     return static_cast<int>(count);
   }
   void Discard() override {}
@@ -40,11 +59,13 @@ class FakeKeyboard : public KeyboardBackend {
     restored = true;
     return 0;
   }
+  std::function<void()> atRead;  // runs at each read, before the keys are taken
+  std::vector<bool> modes;
   bool restored = false;
 
  private:
-  std::string input_;
-  size_t position_ = 0;
+  std::deque<std::string> chunks_;
+  bool terminal_ = false;
 };
 
 // Counts the milliseconds it was asked to wait, waiting for none; its time

@@ -14,9 +14,9 @@ void PrintTo(const PortAccess& access, std::ostream* out) {
 PortAccess In(uint16_t address, uint8_t value) { return {PortDirection::In, address, value}; }
 PortAccess Out(uint16_t address, uint8_t value) { return {PortDirection::Out, address, value}; }
 
-bool RecordingPort::IsStatus(uint16_t address) {
-  for (uint16_t base : kBases)
-    if (address == base + 1) return true;
+bool RecordingPort::IsStatus(uint16_t address) const {
+  for (uint16_t base : table_)
+    if (base != 0 && address == base + 1) return true;
   return false;
 }
 

@@ -20,14 +20,18 @@ void PrintTo(const PortAccess& access, std::ostream* out);
 PortAccess In(uint16_t address, uint8_t value);
 PortAccess Out(uint16_t address, uint8_t value);
 
-// Printer ports 1 to 3 at 378h, 278h and 3BCh that record every access in
-// order. Status reads are answered from the scripted queue first, then by the
-// function, then with defaultStatus; data and control reads give the value
-// last written.
+// Printer ports 1 to 3 at 378h, 278h and 3BCh, or those of another table,
+// that record every access in order. Status reads are answered from the
+// scripted queue first, then by the function, then with defaultStatus; data
+// and control reads give the value last written.
 class RecordingPort : public PrinterPortBackend {
  public:
   static constexpr PortBaseTable kBases{0x378, 0x278, 0x3BC};
-  PortBaseTable Table() override { return kBases; }
+  explicit RecordingPort(PortBaseTable table = kBases) : table_(table) {}
+  PortBaseTable Table() override {
+    ++tableQuestions;
+    return table_;
+  }
   uint8_t Read(uint16_t address) override;
   void Write(uint16_t address, uint8_t value) override;
   void Release() override { ++releases; }
@@ -40,9 +44,11 @@ class RecordingPort : public PrinterPortBackend {
   std::function<uint8_t(uint16_t address)> statusFunction;
   uint8_t defaultStatus = 0x00;
   int releases = 0;
+  int tableQuestions = 0;
 
  private:
-  static bool IsStatus(uint16_t address);
+  bool IsStatus(uint16_t address) const;
   uint8_t Status(uint16_t address);
+  PortBaseTable table_;
   std::array<uint8_t, 0x400> latched_{};
 };

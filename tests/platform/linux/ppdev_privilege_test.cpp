@@ -11,40 +11,21 @@ namespace {
 constexpr uint64_t kRawIo = uint64_t{1} << kRawIoCapability;
 constexpr uint64_t kDacOverride = uint64_t{1} << 1;  // a run under sudo reads any file
 
-// Keys one at a time, as typed; at each read the capability sets are noted
-// with the screen's last text, so that a test sees them at each prompt.
-class WatchingKeyboard : public KeyboardBackend {
- public:
-  struct Seen {
+// The capability sets at each read of a key, noted with the screen's last
+// text, so that a test sees them at each prompt.
+struct SetsAtKeys {
+  struct Moment {
     std::string screen;
     CapabilitySets sets;
   };
-  WatchingKeyboard(std::string keys, FakeKernel& kernel, FakeScreen& screen)
-      : keys_(std::move(keys)), kernel_(kernel), screen_(screen) {}
-  bool IsTerminal() override { return false; }
-  void SetLineMode(bool) override {}
-  int Read(char* buffer, int, int) override {
-    seen.push_back({screen_.output, kernel_.capabilities});
-    if (next_ >= keys_.size()) return kEndOfInput;
-    buffer[0] = keys_[next_++];
-    return 1;
-  }
-  void Discard() override {}
-  int Restore() override { return 0; }
   // The sets at the first read once the screen ended with the text.
   CapabilitySets At(const std::string& text) const {
-    for (const Seen& s : seen)
-      if (s.screen.ends_with(text)) return s.sets;
+    for (const Moment& m : moments)
+      if (m.screen.ends_with(text)) return m.sets;
     ADD_FAILURE() << "no key read at " << text;
     return {};
   }
-  std::vector<Seen> seen;
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-  FakeKernel& kernel_;
-  FakeScreen& screen_;
+  std::vector<Moment> moments;
 };
 
 // A read of a few cells with CAP_SYS_RAWIO, through ppdev or, without it,
@@ -119,7 +100,9 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
       if (direct) WithoutPpdev();
       WriteWholeFile(dir.File("out.bin"), "old");
       screen = FakeScreen{};
-      WatchingKeyboard keyboard("j\n\n", kernel, screen);
+      FakeKeyboard keyboard({"j", "\n", "\n"}, KeySource::Pipe);  // one at a time, as typed
+      SetsAtKeys watched;
+      keyboard.atRead = [&] { watched.moments.push_back({screen.output, kernel.capabilities}); };
       std::optional<CapabilitySets> duringJob;
       auto drive = kernel.portWritten;
       kernel.portWritten = [&](PortRegister reg, uint8_t value) {
@@ -130,10 +113,10 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
       Machine machine{screen, keyboard, clock, ports};
       ASSERT_EQ(RunProgram(machine, dir.Named({"1", "3", "L", "@out.bin", "0", "64"})), 0)
           << screen.output;
-      CapabilitySets atQuestion = keyboard.At(question);
+      CapabilitySets atQuestion = watched.At(question);
       EXPECT_EQ(atQuestion.effective, others);
       EXPECT_EQ(atQuestion.permitted, others | kRawIo);
-      CapabilitySets atEnter = keyboard.At(enter);
+      CapabilitySets atEnter = watched.At(enter);
       EXPECT_EQ(atEnter.effective, others);
       EXPECT_EQ(atEnter.permitted, others);
       ASSERT_TRUE(duringJob);

@@ -61,18 +61,8 @@ TEST_F(PortTest, ThePortUsedLastStillEndsAtItsRegisters) {
   EXPECT_EQ(port.log, (std::vector<PortAccess>{Out(0x278, 0x55), In(0x379, 0)}));
 }
 
-// A machine with only printer port 1.
-class OnePort : public RecordingPort {
- public:
-  PortBaseTable Table() override {
-    ++tableQuestions;
-    return {0x378, 0, 0};
-  }
-  int tableQuestions = 0;
-};
-
 TEST_F(PortTest, AMissingPortsZeroIsNoAddress) {
-  OnePort one;
+  RecordingPort one({0x378, 0, 0});  // a machine with only printer port 1
   PortIoInit(one);
   for (uint16_t address : {0x0000, 0x0001, 0x0002})
     EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop);

@@ -77,25 +77,9 @@ TEST_F(PipeKeyboardTest, ABreakIsNoticedAtTheNextConsoleOperation) {
 
 // A terminal that hands out scripted chunks, one per read; an empty chunk is
 // a read whose time ran out.
-class ScriptedTerminal : public KeyboardBackend {
- public:
-  explicit ScriptedTerminal(std::deque<std::string> chunks) : chunks_(std::move(chunks)) {}
-  bool IsTerminal() override { return true; }
-  void SetLineMode(bool line) override { modes.push_back(line); }
-  int Read(char* buffer, int max, int timeoutMs) override {
-    if (chunks_.empty()) return timeoutMs == kForever ? kEndOfInput : 0;
-    std::string chunk = chunks_.front();
-    chunks_.pop_front();
-    size_t count = std::min(chunk.size(), static_cast<size_t>(max));
-    chunk.copy(buffer, count);
-    return static_cast<int>(count);
-  }
-  void Discard() override {}
-  int Restore() override { return 0; }
-  std::vector<bool> modes;
-
- private:
-  std::deque<std::string> chunks_;
+struct ScriptedTerminal : FakeKeyboard {
+  explicit ScriptedTerminal(std::deque<std::string> chunks)
+      : FakeKeyboard(std::move(chunks), KeySource::Terminal) {}
 };
 
 TEST(TerminalKeyboardTest, EscapeSequencesBecomeScanCodesAndALoneEscIsEsc) {
