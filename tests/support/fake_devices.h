@@ -54,6 +54,8 @@ class FakeKeyboard : public KeyboardBackend {
     if (count < chunk.size()) chunks_.push_front(chunk.substr(count));
     return static_cast<int>(count);
   }
+  // Keys typed later: a chunk after those there are.
+  void Type(std::string keys) { chunks_.push_back(std::move(keys)); }
   void Discard() override {}
   int Restore() override {
     restored = true;

@@ -1,0 +1,105 @@
+// One cell of a burn job on the workbench's chip, with an operator at the
+// terminal answering the burn error prompts: what reaches the chip and what
+// the tally counts for the verdict.
+#include "jobs/burn_with_retry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "hardware/card.h"
+#include "hardware/interface.h"
+#include "jobs/job_tally.h"
+#include "operator_at_terminal.h"
+#include "platform/run/exit_chain.h"
+#include "platform/terminal/console.h"
+#include "support/end_of.h"
+#include "support/fresh_runtime.h"
+#include "support/seen.h"
+#include "workbench/workbench.h"
+
+namespace {
+
+class BurnWithRetryTest : public ::testing::Test {
+ protected:
+  // The card in slot 0 of the box on printer port 1, the job's opening text
+  // written; the operator answers the prompts with the keys.
+  void Start(const WorkbenchOptions& options, std::string answers, std::string typedAhead = "") {
+    bench = std::make_unique<Workbench>(options);
+    at = std::make_unique<OperatorAtTerminal>(screen, std::move(answers), std::move(typedAhead));
+    ResetRuntimeFor({.screen = screen, .keyboard = &at->keyboard, .clock = &bench->SimulatedClock(),
+                     .ports = bench.get()});
+    SetPortObserver(bench.get());
+    AttachInterface(0x378, 7, 3, nullptr);
+    SelectCard(0, 1);
+    WriteText("Brenne Speicherzelle ");
+  }
+  void TearDown() override {
+    SetPortObserver(nullptr);
+    SetExitChainHead(nullptr);
+  }
+  // Burns the value into the cell; gives how often the value was taken.
+  int Burn(uint16_t cell, uint8_t value) {
+    int taken = 0;
+    BurnWithRetry(cell, [&] {
+      ++taken;
+      return value;
+    });
+    return taken;
+  }
+
+  FakeScreen screen;
+  std::unique_ptr<Workbench> bench;
+  std::unique_ptr<OperatorAtTerminal> at;
+};
+
+TEST_F(BurnWithRetryTest, ARetryBurnsTheSameValueAgainUntilTheCellHoldsIt) {
+  WorkbenchOptions options;
+  options.weakCells = {{5, 3}};  // the third pulse takes
+  Start(options, "ww");
+  EXPECT_EQ(Burn(5, 0x5A), 1);
+  EXPECT_EQ(bench->Chip().Read(5), 0x5A);
+  EXPECT_EQ(Count(screen.output, kBurnErrorPrompt), 2u);
+  EXPECT_EQ(Tally.cellsVerified, 1);
+  EXPECT_EQ(Tally.cellsRetried, 1);
+  EXPECT_EQ(Tally.cellsPassedOver, 0);
+  FlushConsole();
+  EXPECT_EQ(Seen(screen.output).Row(1), "Brenne Speicherzelle 5");
+}
+
+TEST_F(BurnWithRetryTest, GoingOnLeavesTheCellAndNamesOnlyTheFirstPassedOver) {
+  WorkbenchOptions options;
+  options.programmingVoltage = false;  // no cell takes a value
+  const uint16_t cells = kPassedOverNamed + 2;
+  Start(options, std::string(cells, 'f'));
+  for (uint16_t cell = 0; cell < cells; ++cell) EXPECT_EQ(Burn(cell, 0x00), 1);
+  for (uint16_t cell = 0; cell < cells; ++cell) EXPECT_EQ(bench->Chip().Read(cell), 0xFF);
+  EXPECT_EQ(Tally.cellsVerified, 0);
+  EXPECT_EQ(Tally.cellsPassedOver, cells);
+  std::vector<uint16_t> named;
+  for (uint16_t cell = 0; cell < kPassedOverNamed; ++cell) named.push_back(cell);
+  EXPECT_EQ(Tally.firstPassedOver, named);
+}
+
+// The cell on the screen is burnt and counted before the Esc test ends the job.
+TEST_F(BurnWithRetryTest, EscTypedDuringTheBurnEndsTheJobAfterTheCell) {
+  Start(WorkbenchOptions{}, "", "\x1b");
+  EXPECT_EQ(EndOf([&] { Burn(0x10, 0x42); }).code, 0);
+  EXPECT_EQ(bench->Chip().Read(0x10), 0x42);
+  EXPECT_EQ(Tally.cellsVerified, 1);
+  EXPECT_TRUE(screen.output.ends_with("16, abgebrochen\r\n")) << screen.output;
+}
+
+// "a" at the prompt ends the job: the cell is neither verified nor passed over.
+TEST_F(BurnWithRetryTest, AbortingAtThePromptCountsTheCellNowhere) {
+  WorkbenchOptions options;
+  options.programmingVoltage = false;
+  Start(options, "a");
+  EXPECT_EQ(EndOf([&] { Burn(7, 0x00); }).code, 0);
+  EXPECT_EQ(Tally.cellsVerified, 0);
+  EXPECT_EQ(Tally.cellsPassedOver, 0);
+  EXPECT_TRUE(Tally.firstPassedOver.empty());
+}
+
+}  // namespace
