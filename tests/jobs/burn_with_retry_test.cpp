@@ -9,35 +9,25 @@
 #include <string>
 
 #include "hardware/card.h"
-#include "hardware/interface.h"
 #include "jobs/job_tally.h"
 #include "operator_at_terminal.h"
-#include "platform/run/exit_chain.h"
 #include "platform/terminal/console.h"
 #include "support/end_of.h"
-#include "support/fresh_runtime.h"
 #include "support/seen.h"
-#include "workbench/workbench.h"
+#include "support/workbench_run.h"
 
 namespace {
 
-class BurnWithRetryTest : public ::testing::Test {
+class BurnWithRetryTest : public WorkbenchRunTest {
  protected:
   // The card in slot 0 of the box on printer port 1, the job's opening text
   // written; the operator answers the prompts with the keys.
-  void Start(const WorkbenchOptions& options, std::string answers, std::string typedAhead = "") {
-    bench = std::make_unique<Workbench>(options);
+  void StartBurn(const WorkbenchOptions& options, std::string answers, std::string typedAhead = "") {
     at = std::make_unique<OperatorAtTerminal>(screen, std::move(answers), std::move(typedAhead));
-    ResetRuntimeFor({.screen = screen, .keyboard = &at->keyboard, .clock = &bench->SimulatedClock(),
-                     .ports = bench.get()});
-    SetPortObserver(bench.get());
-    AttachInterface(0x378, 7, 3, nullptr);
+    keyboard = &at->keyboard;
+    Start(options);
     SelectCard(0, 1);
     WriteText("Brenne Speicherzelle ");
-  }
-  void TearDown() override {
-    SetPortObserver(nullptr);
-    SetExitChainHead(nullptr);
   }
   // Burns the value into the cell; gives how often the value was taken.
   int Burn(uint16_t cell, uint8_t value) {
@@ -49,30 +39,27 @@ class BurnWithRetryTest : public ::testing::Test {
     return taken;
   }
 
-  FakeScreen screen;
-  std::unique_ptr<Workbench> bench;
   std::unique_ptr<OperatorAtTerminal> at;
 };
 
 TEST_F(BurnWithRetryTest, ARetryBurnsTheSameValueAgainUntilTheCellHoldsIt) {
   WorkbenchOptions options;
   options.weakCells = {{5, 3}};  // the third pulse takes
-  Start(options, "ww");
+  StartBurn(options, "ww");
   EXPECT_EQ(Burn(5, 0x5A), 1);
   EXPECT_EQ(bench->Chip().Read(5), 0x5A);
   EXPECT_EQ(Count(screen.output, kBurnErrorPrompt), 2u);
   EXPECT_EQ(Tally.cellsVerified, 1);
   EXPECT_EQ(Tally.cellsRetried, 1);
   EXPECT_EQ(Tally.cellsPassedOver, 0);
-  FlushConsole();
-  EXPECT_EQ(Seen(screen.output).Row(1), "Brenne Speicherzelle 5");
+  EXPECT_EQ(Shown(screen).Row(1), "Brenne Speicherzelle 5");
 }
 
 TEST_F(BurnWithRetryTest, GoingOnLeavesTheCellAndNamesOnlyTheFirstPassedOver) {
   WorkbenchOptions options;
   options.programmingVoltage = false;  // no cell takes a value
   const uint16_t cells = kPassedOverNamed + 2;
-  Start(options, std::string(cells, 'f'));
+  StartBurn(options, std::string(cells, 'f'));
   for (uint16_t cell = 0; cell < cells; ++cell) EXPECT_EQ(Burn(cell, 0x00), 1);
   for (uint16_t cell = 0; cell < cells; ++cell) EXPECT_EQ(bench->Chip().Read(cell), 0xFF);
   EXPECT_EQ(Tally.cellsVerified, 0);
@@ -84,7 +71,7 @@ TEST_F(BurnWithRetryTest, GoingOnLeavesTheCellAndNamesOnlyTheFirstPassedOver) {
 
 // The cell on the screen is burnt and counted before the Esc test ends the job.
 TEST_F(BurnWithRetryTest, EscTypedDuringTheBurnEndsTheJobAfterTheCell) {
-  Start(WorkbenchOptions{}, "", "\x1b");
+  StartBurn(WorkbenchOptions{}, "", "\x1b");
   EXPECT_EQ(EndOf([&] { Burn(0x10, 0x42); }).code, 0);
   EXPECT_EQ(bench->Chip().Read(0x10), 0x42);
   EXPECT_EQ(Tally.cellsVerified, 1);
@@ -95,7 +82,7 @@ TEST_F(BurnWithRetryTest, EscTypedDuringTheBurnEndsTheJobAfterTheCell) {
 TEST_F(BurnWithRetryTest, AbortingAtThePromptCountsTheCellNowhere) {
   WorkbenchOptions options;
   options.programmingVoltage = false;
-  Start(options, "a");
+  StartBurn(options, "a");
   EXPECT_EQ(EndOf([&] { Burn(7, 0x00); }).code, 0);
   EXPECT_EQ(Tally.cellsVerified, 0);
   EXPECT_EQ(Tally.cellsPassedOver, 0);

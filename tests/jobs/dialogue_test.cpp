@@ -23,10 +23,6 @@ class DialogueTest : public ::testing::Test {
     ResetRuntimeFor({.screen = screen, .keyboard = &keyboard});
     WriteText(opening);
   }
-  ScreenModel Shown() {
-    FlushConsole();
-    return Seen(screen.output);
-  }
   FakeScreen screen;
 };
 
@@ -35,7 +31,7 @@ TEST_F(DialogueTest, AProgressStepWritesOverTheNumberBeforeWithoutClearingIt) {
   Start(keyboard, kBurnOpening);
   ProgressStep(kBurnProgressColumn, 65535);
   ProgressStep(kBurnProgressColumn, 9);
-  ScreenModel shown = Shown();
+  ScreenModel shown = Shown(screen);
   EXPECT_EQ(shown.Row(1), "Brenne Speicherzelle 95535");
   EXPECT_EQ(shown.CursorColumn(), 23);
 }
@@ -47,9 +43,9 @@ TEST_F(DialogueTest, TheEscTestReadsOneWaitingKeyAndOnlyEscEndsTheJob) {
   ProgressStep(kReadProgressColumn, 7);
   EXPECT_EQ(EndOf(EscTest).code, kNoEnd) << "no key waiting";
   EXPECT_EQ(EndOf(EscTest).code, kNoEnd) << "x";
-  EXPECT_EQ(Shown().Row(1), "Lese Speicherzelle 7");
+  EXPECT_EQ(Shown(screen).Row(1), "Lese Speicherzelle 7");
   EXPECT_EQ(EndOf(EscTest).code, 0);
-  ScreenModel shown = Shown();
+  ScreenModel shown = Shown(screen);
   EXPECT_EQ(shown.Row(1), "Lese Speicherzelle 7, abgebrochen");
   EXPECT_EQ(shown.CursorRow(), 2);
 }
@@ -71,7 +67,7 @@ TEST_P(BurnErrorAnswerTest, RetriesOnWAndGoesOnOnAnyOtherKey) {
   bool retry = !GetParam().retry;
   EXPECT_EQ(EndOf([&] { retry = BurnErrorPrompt(); }).code, kNoEnd);
   EXPECT_EQ(retry, GetParam().retry);
-  ScreenModel shown = Shown();
+  ScreenModel shown = Shown(screen);
   EXPECT_EQ(shown.Rows(), (std::vector<std::string>{"Brenne Speicherzelle"}));
   EXPECT_EQ(shown.CursorColumn(), 79);
 }

@@ -61,13 +61,13 @@ JobTally PassedOver(int32_t count, std::vector<uint16_t> named) {
   return Completed(tally);
 }
 
-JobTally Read(int32_t cells) {
+JobTally CellsRead(int32_t cells) {
   JobTally tally;
   tally.cellsRead = cells;
   return tally;
 }
 
-JobTally Hex(int32_t data, int32_t wide, int32_t extended, int32_t wrapped, bool endMissing) {
+JobTally HexBurn(int32_t data, int32_t wide, int32_t extended, int32_t wrapped, bool endMissing) {
   JobTally tally;
   tally.dataRecords = data;
   tally.wideRecords = wide;
@@ -80,12 +80,12 @@ JobTally Hex(int32_t data, int32_t wide, int32_t extended, int32_t wrapped, bool
 INSTANTIATE_TEST_SUITE_P(
     Tallies, VerdictTest,
     ::testing::Values(
-        VerdictCase{"NoJobBegan", 'B', Binary, "a.bin", 0, Read(0), {}},
-        VerdictCase{"ReadOfNoCellEndedEarly", 'L', Binary, "a.bin", 0, Started(Read(0)),
+        VerdictCase{"NoJobBegan", 'B', Binary, "a.bin", 0, CellsRead(0), {}},
+        VerdictCase{"ReadOfNoCellEndedEarly", 'L', Binary, "a.bin", 0, Started(CellsRead(0)),
                     {"read ended early: no cell read"}},
-        VerdictCase{"ReadOfTheLastCell", 'L', Tektronix, "a.hex", 0xFFFF, Completed(Read(1)),
+        VerdictCase{"ReadOfTheLastCell", 'L', Tektronix, "a.hex", 0xFFFF, Completed(CellsRead(1)),
                     {"read complete: 1 cell (FFFFh) into a.hex (Tektronix records)"}},
-        VerdictCase{"ReadEndedEarly", 'L', MosTechnology, "a.hex", 0x10, Started(Read(2)),
+        VerdictCase{"ReadEndedEarly", 'L', MosTechnology, "a.hex", 0x10, Started(CellsRead(2)),
                     {"read ended early: 2 cells (0010h to 0011h) read; a.hex is incomplete"}},
         VerdictCase{"OnePassedOver", 'B', Binary, "a.bin", 0, PassedOver(1, {0x1234}),
                     {"burn finished with faults: 1 cell burnt and verified; 1 cell passed over "
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"burn finished with faults: 1 cell burnt and verified; 20 cells passed over "
                      "after a failed verify: 0001h 0002h 0003h 0004h 0005h 0006h 0007h ABCDh and "
                      "12 more"}},
-        VerdictCase{"EveryConcernInOneLine", 'B', Intel, "ROM.HEX", 0, Completed(Hex(3, 2, 2, 2, true)),
+        VerdictCase{"EveryConcernInOneLine", 'B', Intel, "ROM.HEX", 0, Completed(HexBurn(3, 2, 2, 2, true)),
                     {"burn finished with faults: 0 cells burnt and verified",
                      "ROM.HEX: 2 S2/S3 data records skipped, only S1 records are burnt (srec_cat "
                      "ROM.HEX -Motorola -o ROM-s1.HEX -Motorola -Address_Length=2 "
@@ -103,18 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "records ignored, the data went to their 16-bit addresses; 2 data records ran "
                      "past FFFFh and went on at 0000h; it ended without its end record"}},
         // A file not read to its end cannot be said to lack data or its end.
-        VerdictCase{"EndedEarlyWithAConcern", 'B', Motorola, "ROM.HEX", 0, Started(Hex(0, 1, 0, 0, true)),
+        VerdictCase{"EndedEarlyWithAConcern", 'B', Motorola, "ROM.HEX", 0, Started(HexBurn(0, 1, 0, 0, true)),
                     {"burn ended early: 0 cells burnt and verified",
                      "ROM.HEX: 1 S2/S3 data record skipped, only S1 records are burnt (srec_cat "
                      "ROM.HEX -Motorola -o ROM-s1.HEX -Motorola -Address_Length=2 "
                      "-Execution_Start_Address=0 rewrites them as S1)"}},
-        VerdictCase{"ANameThatNeedsQuoting", 'B', Motorola, "it's.HEX", 0, Completed(Hex(1, 1, 0, 0, false)),
+        VerdictCase{"ANameThatNeedsQuoting", 'B', Motorola, "it's.HEX", 0, Completed(HexBurn(1, 1, 0, 0, false)),
                     {"burn finished with faults: 0 cells burnt and verified",
                      "it's.HEX: 1 S2/S3 data record skipped, only S1 records are burnt (srec_cat "
                      "'it'\\''s.HEX' -Motorola -o 'it'\\''s-s1.HEX' -Motorola -Address_Length=2 "
                      "-Execution_Start_Address=0 rewrites them as S1)"}},
         // A binary image has no records: none of them is missing.
-        VerdictCase{"ABinaryBurnLacksNoRecords", 'B', Binary, "a.bin", 0, Completed(Hex(0, 0, 0, 0, false)),
+        VerdictCase{"ABinaryBurnLacksNoRecords", 'B', Binary, "a.bin", 0, Completed(HexBurn(0, 0, 0, 0, false)),
                     {"burn complete: 0 cells burnt and verified"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,29 +7,11 @@
 #include "hardware/bus.h"
 #include "hardware/card.h"
 #include "hardware/interface.h"
-#include "platform/run/exit_chain.h"
-#include "platform/pc/port_io.h"
-#include "support/fake_devices.h"
-#include "support/fresh_runtime.h"
-#include "workbench/workbench.h"
+#include "support/workbench_run.h"
 
 namespace {
 
-class HardwareOnWorkbench : public testing::Test {
- protected:
-  void Start(const WorkbenchOptions& options, uint16_t portBase = 0x378, uint16_t settleCount = 3) {
-    bench = std::make_unique<Workbench>(options);
-    ResetRuntimeFor({.screen = screen, .clock = &bench->SimulatedClock(), .ports = bench.get()});
-    SetPortObserver(bench.get());
-    AttachInterface(portBase, 7, settleCount, nullptr);
-  }
-  void TearDown() override {
-    SetPortObserver(nullptr);
-    SetExitChainHead(nullptr);
-  }
-  FakeScreen screen;
-  std::unique_ptr<Workbench> bench;
-};
+class HardwareOnWorkbench : public WorkbenchRunTest {};
 
 TEST_F(HardwareOnWorkbench, BusTransfersReachTheCardsRegisters) {
   for (uint16_t settleCount : {1, 3}) {

@@ -12,10 +12,7 @@ namespace {
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetRuntimeFor({screen}); }
-  ScreenModel Seen() {
-    FlushConsole();
-    return ::Seen(screen.output);
-  }
+  ScreenModel Seen() { return Shown(screen); }
   FakeScreen screen;
 };
 
