@@ -107,21 +107,11 @@ TEST_F(CardTest, ReadCellSendsAddressLowByteFirst) {
                                       W(0x23, 0x9B)}));
 }
 
-// Notes each wait with the number of port accesses made before it.
-class MarkingClock : public ClockBackend {
- public:
-  struct Wait {
-    size_t afterAccesses;
-    unsigned milliseconds;
-    bool operator==(const Wait&) const = default;
-  };
-  explicit MarkingClock(const RecordingPort& port) : port_(port) {}
-  void Delay(unsigned milliseconds) override { waits.push_back({port_.log.size(), milliseconds}); }
-  uint64_t Microseconds() override { return 0; }
-  std::vector<Wait> waits;
-
- private:
-  const RecordingPort& port_;
+// A wait, with the number of port accesses made before it.
+struct Wait {
+  size_t afterAccesses;
+  unsigned milliseconds;
+  bool operator==(const Wait&) const = default;
 };
 
 struct BurnCase {
@@ -139,8 +129,8 @@ class BurnTest : public CardTest, public ::testing::WithParamInterface<BurnCase>
 TEST_P(BurnTest, ProgramsThenVerifies) {
   const BurnCase& c = GetParam();
   Select(2, c.burnTime);
-  MarkingClock marking(port);
-  DelayInit(marking);
+  std::vector<Wait> marked;
+  clock.atDelay = [&](unsigned milliseconds) { marked.push_back({port.log.size(), milliseconds}); };
 
   CardShows({c.shownAtVerify});
   EXPECT_EQ(BurnCell(0x1234, 0xA5), c.verified);
@@ -151,9 +141,9 @@ TEST_P(BurnTest, ProgramsThenVerifies) {
        {W(0x23, 0x90), W(0x21, 0x34), W(0x22, 0x12), R(0x20, c.shownAtVerify), W(0x23, 0x9B)})
     whole.push_back(t);
   EXPECT_EQ(port.log, PortAccessesOf(whole));
-  std::vector<MarkingClock::Wait> waits;
+  std::vector<Wait> waits;
   if (c.burnTime != 0) waits.push_back({PortAccessesOf(programming).size(), c.burnTime});
-  EXPECT_EQ(marking.waits, waits);
+  EXPECT_EQ(marked, waits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BurnTest,

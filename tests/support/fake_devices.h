@@ -75,10 +75,12 @@ class FakeKeyboard : public KeyboardBackend {
 class FakeClock : public ClockBackend {
  public:
   void Delay(unsigned milliseconds) override {
+    if (atDelay) atDelay(milliseconds);
     delays.push_back(milliseconds);
     now += uint64_t{milliseconds} * 1000;
   }
   uint64_t Microseconds() override { return now; }
+  std::function<void(unsigned milliseconds)> atDelay;  // runs at each wait
   std::vector<unsigned> delays;
   uint64_t now = 0;
 };

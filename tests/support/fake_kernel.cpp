@@ -89,6 +89,13 @@ std::vector<std::string> FakeKernel::CallsWith(const std::string& word) const {
   return found;
 }
 
+std::vector<std::string> FakeKernel::CallsButReads() const {
+  std::vector<std::string> found;
+  for (const std::string& call : calls)
+    if (!call.starts_with("read ")) found.push_back(call);
+  return found;
+}
+
 int FakeKernel::Answer(const std::string& call, int error) {
   calls.push_back(error == 0 ? call : call + " = " + ErrorName(error));
   return error;

@@ -74,6 +74,8 @@ class FakeKernel : public KernelPorts {
   bool AllLetGo() const { return OpenDescriptors() == 0 && !AnyClaimed() && !DirectAccessHeld(); }
   // The calls of one kind, e.g. "PPWCONTROL" or "outb".
   std::vector<std::string> CallsWith(const std::string& word) const;
+  // Every call but the reads of files (the port table, a port's holders).
+  std::vector<std::string> CallsButReads() const;
   // parportN as a USB adapter shows it: listed, base-addr 0, its device there.
   void ListWithoutAddress(int parport);
 

@@ -13,14 +13,6 @@ std::string PeerAddress(unsigned value) {
   return text;
 }
 
-std::string Replace(std::string text, const std::string& name, const std::string& value) {
-  // Searching on behind the value: a value that holds the name (a temporary
-  // directory's random letters) must not be replaced again.
-  for (size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size())
-    text.replace(at, name.size(), value);
-  return text;
-}
-
 testing::AssertionResult RunTool(const std::string& command, const TempDir& dir) {
   std::string errors = dir.File("errors");
   int status =

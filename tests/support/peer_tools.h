@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "text_lines.h"
 
 // Running other tools' record readers and writers (srecord's srec_cat,
 // binutils' objcopy) beside ours.
@@ -18,9 +19,6 @@ bool HaveTool(const std::string& tool);
 
 // An address as the tools take it on their command lines: 0x1234.
 std::string PeerAddress(unsigned value);
-
-// Every occurrence of name in text replaced by value.
-std::string Replace(std::string text, const std::string& name, const std::string& value);
 
 // Runs a shell command in the directory, so that it may name its files
 // relative to it; on failure tells the command and what it wrote on stderr.

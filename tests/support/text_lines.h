@@ -9,6 +9,15 @@ inline size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+// Every occurrence of name in text replaced by value.
+inline std::string Replace(std::string text, const std::string& name, const std::string& value) {
+  // Searching on behind the value: a value that holds the name (a temporary
+  // directory's random letters) must not be replaced again.
+  for (size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size())
+    text.replace(at, name.size(), value);
+  return text;
+}
+
 // The text's last line without its LF; line ends at the very end are passed
 // over.
 inline std::string LastLine(const std::string& text) {

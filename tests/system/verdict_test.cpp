@@ -28,12 +28,6 @@ std::vector<OperatorStep> Answers(const std::string& keys) {
   return steps;
 }
 
-std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
-  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-    text.replace(at, placeholder.size(), value), at += value.size();
-  return text;
-}
-
 std::string IntelFile(uint16_t address, std::vector<uint8_t> data) {
   return Record(Intel, address, data) + Line(EndRecord(Intel));
 }
@@ -50,7 +44,7 @@ TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
   if (!c.file.empty()) WriteWholeFile(dir.File(c.file), c.contents);
   ProgramRun run = Run(dir.Named(c.arguments), c.input, c.steps, c.options);
   EXPECT_EQ(run.exitCode, c.code) << run.output;
-  EXPECT_EQ(run.errors, Replaced(c.errors, "{dir}", dir.path()));
+  EXPECT_EQ(run.errors, Replace(c.errors, "{dir}", dir.path()));
 }
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }

@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint16_t kBase = 0x278;
 
-std::vector<std::string> PortCalls(const FakeKernel& kernel) {
-  std::vector<std::string> seen;
-  for (const std::string& call : kernel.calls)
-    if (call.rfind("read ", 0) != 0) seen.push_back(call);
-  return seen;
-}
-
 TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly) {
   FakeKernel kernel({0, kBase, 0});
   kernel.ppdevLoaded = false;
@@ -31,7 +24,7 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
   ports.Release();
   ports.Release();
 
-  EXPECT_EQ(PortCalls(kernel), (std::vector<std::string>{
+  EXPECT_EQ(kernel.CallsButReads(), (std::vector<std::string>{
                                    "open /dev/parport1 = ENOENT",
                                    "ioperm 0278h 3 on",
                                    "outb 027Ah 1Bh",

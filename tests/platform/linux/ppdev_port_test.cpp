@@ -11,12 +11,7 @@ constexpr uint16_t kData = kBase, kStatus = kBase + 1, kControl = kBase + 2;
 class PpdevPortTest : public ::testing::Test {
  protected:
   // The calls after the table was read, which every test starts with.
-  std::vector<std::string> CallsAfterTable() {
-    std::vector<std::string> seen;
-    for (const std::string& call : kernel.calls)
-      if (call.rfind("read ", 0) != 0) seen.push_back(call);
-    return seen;
-  }
+  std::vector<std::string> CallsAfterTable() const { return kernel.CallsButReads(); }
 
   // One bus read of a register, as the bus sends it with a settle count of 1.
   void BusReadOf(uint8_t busRegister) {
