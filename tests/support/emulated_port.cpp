@@ -1,9 +1,9 @@
 #include "emulated_port.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "run_program.h"
+#include "text_lines.h"
 
 std::vector<std::string> RealOnEmulatedPort(const EmulatedPort& port,
                                             const std::vector<std::string>& arguments) {
@@ -25,10 +25,7 @@ std::vector<std::string> RealOnEmulatedPort(const EmulatedPort& port,
 }
 
 std::vector<std::string> LogLines(const std::string& file) {
-  std::istringstream text(ReadWholeFile(file));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
+  return Lines(ReadWholeFile(file));
 }
 
 std::string DeviceLeftBehind(const std::vector<std::string>& log) {

@@ -1,12 +1,23 @@
 #pragma once
 #include <cstddef>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // How often part stands in text.
 inline size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// The text's lines without their LF; a text ending with one gives no empty
+// line after it.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
 }
 
 // Every occurrence of name in text replaced by value.

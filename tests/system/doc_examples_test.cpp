@@ -20,11 +20,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ struct Example {
 };
 
 std::vector<std::string> LinesOf(const std::string& path) {
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  std::vector<std::string> lines = Lines(ReadWholeFile(path));
   EXPECT_FALSE(lines.empty()) << path << " cannot be read";
   return lines;
 }
