@@ -190,9 +190,7 @@ TEST_P(BinaryFaultTest, EndsWithTheReportAndTheOsNumberAndRestoresTheHook) {
   ProgramRun run = Run(GetParam().arguments, GetParam().input, {}, {"--no-vpp"});
   EXPECT_EQ(run.exitCode, GetParam().code) << run.output << run.errors;
   ScreenModel screen = Seen(run);
-  char report[32];
-  snprintf(report, sizeof report, "Runtime error %03d at ", GetParam().code);
-  EXPECT_NE(RowWith(screen, report), 0) << run.output;
+  EXPECT_NE(RowWith(screen, ReportStart(GetParam().code)), 0) << run.output;
   EXPECT_NE(run.errors, "");
   std::string trace = ReadWholeFile(dir.File("trace.txt"));
   EXPECT_NE(trace.find("end mask B8 vector0F default"), std::string::npos)

@@ -34,12 +34,6 @@ std::string LongIntelRecord(uint16_t address, const std::vector<uint8_t>& data) 
   return text + HexByte(static_cast<uint8_t>(0x100 - sum));
 }
 
-std::string ReportStart(int code) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Runtime error %03d at ", code);
-  return text;
-}
-
 // The rows as one text, each row but the last filled to the screen's width: a
 // row that wrapped reads on unbroken.
 std::string ScreenText(const std::vector<std::string>& rows) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "screen_model.h"
 #include "seen.h"
 #include "text_lines.h"
+
+// How the runtime error report with the code begins on the screen.
+inline std::string ReportStart(int code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Runtime error %03d at ", code);
+  return text;
+}
 
 // The row that holds the text, or 0.
 inline int RowWith(const ScreenModel& screen, const std::string& text) {
