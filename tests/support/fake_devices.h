@@ -33,7 +33,8 @@ enum class KeySource { Pipe, Terminal };
 // the input. A terminal switches between line mode and single keys (each
 // switch is noted in modes); once its chunks are used up, nothing more is
 // typed: a read with a timeout finds nothing, one without sees the end, so
-// that a test never waits forever.
+// that a test never waits forever. With failWith set, every read fails with
+// that OS error number.
 class FakeKeyboard : public KeyboardBackend {
  public:
   // All the bytes at once, as a pipe gives them.
@@ -46,6 +47,7 @@ class FakeKeyboard : public KeyboardBackend {
   void SetLineMode(bool line) override { modes.push_back(line); }
   int Read(char* buffer, int max, int timeoutMs) override {
     if (atRead) atRead();
+    if (failWith != 0) return -failWith - 2;
     if (chunks_.empty()) return terminal_ && timeoutMs != kForever ? 0 : kEndOfInput;
     std::string chunk = std::move(chunks_.front());
     chunks_.pop_front();
@@ -63,6 +65,7 @@ class FakeKeyboard : public KeyboardBackend {
   }
   std::function<void()> atRead;  // runs at each read, before the keys are taken
   std::vector<bool> modes;
+  int failWith = 0;
   bool restored = false;
 
  private:

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kDifferenceFound = 200;
 
-std::string JobRow(const ProgramRun& run, const std::string& opening) {
-  ScreenModel screen = Seen(run);
-  return screen.Row(RowWith(screen, opening));
-}
-
 // The bus writes in a trace: the register number latched while the control
 // register holds 14h, the value on the data lines when it strobes with 1Bh.
 struct BusWrite {

@@ -106,23 +106,12 @@ TEST(TerminalKeyboardTest, ReadLineSwitchesToLineModeAndKeepsKeysTypedAhead) {
 
 // A keyboard whose reads fail with the error, after the break if one is to
 // come with it (a terminal that hangs up sends SIGHUP).
-class FailingKeyboard : public KeyboardBackend {
- public:
+struct FailingKeyboard : FakeKeyboard {
   FailingKeyboard(bool terminal, int error, bool breakWithIt = false)
-      : terminal_(terminal), error_(error), breakWithIt_(breakWithIt) {}
-  bool IsTerminal() override { return terminal_; }
-  void SetLineMode(bool) override {}
-  int Read(char*, int, int) override {
-    if (breakWithIt_) RaiseBreakForTest();
-    return -error_ - 2;
+      : FakeKeyboard({}, terminal ? KeySource::Terminal : KeySource::Pipe) {
+    failWith = error;
+    if (breakWithIt) atRead = RaiseBreakForTest;
   }
-  void Discard() override {}
-  int Restore() override { return 0; }
-
- private:
-  bool terminal_;
-  int error_;
-  bool breakWithIt_;
 };
 
 // A failed read is neither a key nor the end of the input, at a line, a key
