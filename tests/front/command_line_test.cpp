@@ -188,8 +188,7 @@ TEST_F(ParseTest, OnlyJOrJAloneOverwrites) {
     if (a.goesOn) {
       EXPECT_EQ(Settings.Length, 16);
     }
-    ScreenModel model;
-    model.Feed(screen.output);
+    ScreenModel model = Seen(screen.output);
     EXPECT_EQ(model.Row(1), "Datei existiert schon. Überschreiben? (j/n)");
     EXPECT_EQ(model.CursorColumn(), 45);  // behind the one trailing blank
     EXPECT_EQ(model.Rows().size(), 1u);   // declining says nothing more

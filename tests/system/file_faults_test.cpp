@@ -554,8 +554,7 @@ TEST_F(FileFaultTest, AWholeJobRunsWithoutATerminal) {
       RunWithPipes(Redirected("/dev/null", screen, Command({"1", "0", "B", image, "$100"})), "");
   ASSERT_EQ(burn.exitCode, 0) << burn.errors;
   EXPECT_EQ(burn.errors, "kelvaro: burn complete: 300 cells burnt and verified\n");
-  ScreenModel seen;
-  seen.Feed(ReadWholeFile(screen));
+  ScreenModel seen = Seen(ReadWholeFile(screen));
   EXPECT_EQ(seen.Rows().back(), "Brenne Speicherzelle 555, fertig.");
   EXPECT_EQ(ReadWholeFile(chip), Erased(0x100) + Pattern(300) + Erased(65536 - 0x100 - 300));
 
@@ -563,8 +562,7 @@ TEST_F(FileFaultTest, AWholeJobRunsWithoutATerminal) {
   ProgramRun read = RunWithPipes(
       Redirected("/dev/null", screen, Command({"1", "0", "L", hex, "256", "20", "3"})), "");
   ASSERT_EQ(read.exitCode, 0) << read.errors;
-  ScreenModel readSeen;
-  readSeen.Feed(ReadWholeFile(screen));
+  ScreenModel readSeen = Seen(ReadWholeFile(screen));
   EXPECT_EQ(readSeen.Rows().back(), "Lese Speicherzelle 275, fertig.");
   ExpectHookGivenBack();
   std::string cells = Pattern(300);

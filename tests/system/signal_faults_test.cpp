@@ -52,8 +52,7 @@ std::string Tail(const std::string& text) {
 // above it, and its line end has been written.
 void ExpectLastRows(const std::string& output, const std::string& above,
                     const Matcher<std::string>& last) {
-  ScreenModel screen;
-  screen.Feed(output);
+  ScreenModel screen = Seen(output);
   std::vector<std::string> rows = screen.Rows();
   ASSERT_GE(rows.size(), 2u) << Tail(output);
   EXPECT_EQ(rows[rows.size() - 2], above);

@@ -43,8 +43,7 @@ TEST_P(TypedAtEnterTest, ShowsAsCaretLettersAndTheJobRowStaysWhole) {
                              {{kEnterLine, typed.keys + "\r"}});
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0);
-  ScreenModel screen;
-  screen.Feed(run.output);
+  ScreenModel screen = Seen(run.output);
   EXPECT_EQ(screen.Row(3), "- Stellen Sie die Codierschalter gemäß dem gewünschten Eprom ein.");
   EXPECT_EQ(screen.Row(7), kEnterLine);
   std::string expected;  // the echo: a control character as ^ and its letter
@@ -80,8 +79,7 @@ TEST_P(EditedAtEnterTest, TheProgressNumberStaysOnTheRowOfItsText) {
                              {{kEnterLine, GetParam().keys + "\r"}});
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0);
-  ScreenModel screen;
-  screen.Feed(run.output);
+  ScreenModel screen = Seen(run.output);
   int row = RowWith(screen, "Lese Speicherzelle");
   ASSERT_GT(row, 8);
   EXPECT_EQ(screen.Row(row), "Lese Speicherzelle 10, fertig.");
@@ -120,8 +118,7 @@ TEST_F(TerminalKeysTest, KeysTypedDuringTheFirstCellAreNotEchoed) {
     TerminalRun run = RunInPty(Sim(arguments), steps);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
-    ScreenModel screen;
-    screen.Feed(run.output);
+    ScreenModel screen = Seen(run.output);
     EXPECT_EQ(screen.Row(RowWith(screen, opening)), c.row);
     EXPECT_EQ(ModeDifferences(run.before, run.after), "");
   }
@@ -141,8 +138,7 @@ TEST_F(TerminalKeysTest, QuitSuspendAndEndOfFileKeysAreKeysAtEveryPrompt) {
   ASSERT_FALSE(run.timedOut) << "the run was stopped";
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Count(run.output, "(W)iederholen ?"), 3u);
-  ScreenModel screen;
-  screen.Feed(run.output);
+  ScreenModel screen = Seen(run.output);
   EXPECT_EQ(screen.Row(8), "^D^\\^Z");
   EXPECT_EQ(RowWith(screen, ", fertig."), 9);
   EXPECT_EQ(ModeDifferences(run.before, run.after), "");
@@ -161,8 +157,7 @@ TEST_F(TerminalKeysTest, TheBreakMarkShowsOnceWhoeverSendsTheBreak) {
     EXPECT_EQ(Count(run.output, "^C"), 1u);
     std::string shown = run.output;
     std::erase(shown, '\x03');  // a terminal shows nothing for the byte itself
-    ScreenModel screen;
-    screen.Feed(shown);
+    ScreenModel screen = Seen(shown);
     EXPECT_EQ(screen.Rows().back(), "ab^C");
     EXPECT_EQ(ModeDifferences(run.before, run.after), "");
   }

@@ -11,6 +11,7 @@
 #include "platform/run/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "screen_model.h"
+#include "support/seen.h"
 #include "support/text_lines.h"
 #include "support/verdict_lines.h"
 
@@ -169,8 +170,7 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
     Run read = RunKelvaro({"1", "3", "L", "@never.bin", "0", "4"});
     EXPECT_EQ(read.code, kBreakCode);
     EXPECT_EQ(BesideTheVerdict(read.errors), kWaitNote);  // no runtime error report
-    ScreenModel seen;
-    seen.Feed(output);
+    ScreenModel seen = Seen(output);
     EXPECT_EQ(seen.Rows(), (std::vector<std::string>{"", "^C"})) << output;
     EXPECT_EQ(Count(output, "^C"), 1u);
     EXPECT_TRUE(kernel.CallsWith("PPW").empty());
