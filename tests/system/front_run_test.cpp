@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "dialogue_lines.h"
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"
@@ -223,7 +224,7 @@ TEST(FrontRunTest, TheNameAndTheFormatArgumentChooseTheJobNotTheContents) {
 TEST(FrontRunTest, CtrlCAtTheEnterPromptEndsWith255AndOneCaretC) {
   TempDir dir;
   ProgramRun run = RunWithPipes(Sim({"1", "0", "L", dir.File("a.bin"), "0", "16"}), "",
-                                {{"drücken Sie bitte Enter.", "", SIGINT}});
+                                {{kEnterLine, "", SIGINT}});
   EXPECT_EQ(run.exitCode, 255);
   ScreenModel screen = Seen(run);
   std::vector<std::string> rows = screen.Rows();
@@ -235,7 +236,7 @@ TEST(FrontRunTest, SigtermAndSighupEndTheSameWay) {
   for (int signal : {SIGTERM, SIGHUP}) {
     TempDir dir;
     ProgramRun run = RunWithPipes(Sim({"1", "0", "L", dir.File("a.bin"), "0", "16"}), "",
-                                  {{"drücken Sie bitte Enter.", "", signal}});
+                                  {{kEnterLine, "", signal}});
     EXPECT_EQ(run.exitCode, 255) << signal;
     EXPECT_EQ(Seen(run).Rows().back(), "^C");
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "dialogue_lines.h"
 #include "emulated_port.h"
 #include "sim_run.h"
 
@@ -60,7 +61,7 @@ TEST_F(PrivilegeRunTest, AsRootThroughPpdev) {
   ProgramRun read = RunWithPipes(
       NotingPid(pidFile, RealOnEmulatedPort(port, {"1", "0", "L", out, "0", "16"})), "",
       {{"(j/n) ", "j\n", 0, [&] { atQuestion = SetsOf(pidFile); }},
-       {"drücken Sie bitte Enter.", "\n", 0, [&] { atEnter = SetsOf(pidFile); }}});
+       {kEnterLine, "\n", 0, [&] { atEnter = SetsOf(pidFile); }}});
   ASSERT_EQ(read.exitCode, 0) << read.output << read.errors;
   WriteWholeFile(dir.File("image.bin"), "\x12\x34\x56\x78");
   ProgramRun burn = RunWithPipes(

@@ -160,7 +160,7 @@ const std::string kImage = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
 const Prompt kPrompts[] = {
     {"OverwriteQuestion", {"1", "0", "L", "@out.bin", "0", "16"}, "", "Überschreiben? (j/n) ",
      "", "Datei existiert schon. Überschreiben? (j/n) ^C", 0, false},
-    {"EnterWait", {"1", "0", "L", "@out.bin", "0", "16"}, "j\n", "drücken Sie bitte Enter.",
+    {"EnterWait", {"1", "0", "L", "@out.bin", "0", "16"}, "j\n", kEnterLine,
      kEnterLine, "^C", 0, true},
     {"BurnErrorPrompt", {"1", "0", "B", "@image.bin"}, "\n", "(W)iederholen ?", kEnterLine,
      "Brenne Speicherzelle 3 Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?^C", 3, true,

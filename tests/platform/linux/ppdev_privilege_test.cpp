@@ -5,6 +5,7 @@
 
 #include "platform/linux/raw_io_capability.h"
 #include "ppdev_program_fixture.h"
+#include "support/dialogue_lines.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(PrivilegeTest, RawIoIsEffectiveForTheIopermCallAloneAndGoneBeforeAnything
 // only; from the port on, the job, the Enter prompt and the rest have none.
 TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
   const std::string question = "(j/n) ";
-  const std::string enter = "drücken Sie bitte Enter.\r\n";
+  const std::string enter = kEnterLine + "\r\n";
   const std::string job = "Lese Speicherzelle ";
   for (bool root : {true, false}) {
     for (bool direct : {false, true}) {
