@@ -128,6 +128,7 @@ int FakeKernel::Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) {
   if (Writes(request)) call += " " + Hex(byte, 2);
   auto device = descriptors_.find(descriptor);
   if (device == descriptors_.end()) return Answer(call, EBADF);
+  if (beforeRequest) beforeRequest(request);
   auto injected = ioctlErrors.find(request);
   if (injected != ioctlErrors.end()) return Answer(call, injected->second);
   int error = Serve(device->second, request, byte);
@@ -145,8 +146,10 @@ int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
       return 0;
     case PpdevRequest::Claim: {
       if (device.claimed) return EINVAL;
+      if (!device.registered && Removed(device.parport)) return ENXIO;
       bool held = now < portHeldUntil;
       if (device.exclusive && (otherDriverOnPort || held)) return ENXIO;
+      device.registered = true;
       if (int error = held ? WaitForThePort() : 0) return error;
       device.claimed = true;
       return 0;
@@ -155,6 +158,10 @@ int FakeKernel::Serve(Device& device, PpdevRequest request, uint8_t& byte) {
       break;
   }
   if (!device.claimed) return EINVAL;
+  if (Removed(device.parport) && request != PpdevRequest::Release) {
+    if (Reads(request)) byte = 0;
+    return 0;
+  }
   switch (request) {
     case PpdevRequest::Release: device.claimed = false; return 0;
     case PpdevRequest::DataDirection: return 0;
@@ -222,7 +229,7 @@ std::string FakeKernel::ActiveDevice(int parport) const {
 }
 
 bool FakeKernel::Listed(int parport) const {
-  if (parport < 0 || parport > 2) return false;
+  if (parport < 0 || parport > 2 || Removed(parport)) return false;
   return parports_[parport] != 0 || fileTexts.count(ParportBaseFile(parport)) != 0;
 }
 
@@ -241,7 +248,8 @@ FileText FakeKernel::ReadFile(const std::string& path) {
     return {ActiveDevice(active) + "\n", 0};
   }
   int parport = NumberAfter(path, kProcPrefix, "/base-addr");
-  if (text != fileTexts.end() && parportLoaded && !missingFiles.count(path)) return {text->second, 0};
+  if (text != fileTexts.end() && parportLoaded && !missingFiles.count(path) && !Removed(parport))
+    return {text->second, 0};
   if (!parportLoaded || missingFiles.count(path) || !Listed(parport)) return {"", ENOENT};
   // The kernel shows the base and the extended base ("888\t1912\n").
   unsigned base = parports_[parport];
@@ -253,6 +261,8 @@ int FakeKernel::Stat(const std::string& path) {
   if (path == "/proc/sys/dev/parport" && parportLoaded) error = 0;
   if (Listed(NumberAfter(path, kProcPrefix, "")) && parportLoaded) error = 0;
   if (Listed(NumberAfter(path, kDevicePrefix, "")) && ppdevLoaded) error = 0;
+  int listed = NumberAfter(path, kProcPrefix, "/base-addr");
+  if (Listed(listed) && parportLoaded && !missingFiles.count(path)) error = 0;
   auto injected = openErrors.find(path);  // a device that cannot be opened is still there
   if (injected != openErrors.end() && injected->second == ENOENT) error = ENOENT;
   return Answer("stat " + path, error);

@@ -40,6 +40,15 @@ class FakeKernel : public KernelPorts {
   std::map<uint64_t, std::function<void()>> signalsAt;
   // Runs when a claim starts to wait, in the kernel or in a sleep.
   std::function<void()> claimWaits;
+  // The kernel removes parport0 (its adapter unplugged) from then on, as
+  // Debian's kernel shows it: its /dev/parport0, base-addr and
+  // devices/active are gone, a device registered before keeps the kernel's
+  // dead operations (nothing fails, reads give 0, writes vanish), a claim
+  // that would register a new one is refused (ENXIO).
+  uint64_t portRemovedAt = UINT64_MAX;
+  void RemovePort() { portRemovedAt = now; }
+  // Runs before each ppdev request is served.
+  std::function<void(PpdevRequest)> beforeRequest;
   std::map<std::string, int> openErrors;    // path -> error number
   std::map<PpdevRequest, int> ioctlErrors;  // request -> error number, every time
   int iopermError = EPERM;                  // 0: direct access granted
@@ -97,8 +106,10 @@ class FakeKernel : public KernelPorts {
   struct Device {
     int parport;
     bool exclusive = false;
+    bool registered = false;  // by its first claim
     bool claimed = false;
   };
+  bool Removed(int parport) const { return parport == 0 && now >= portRemovedAt; }
   int Answer(const std::string& call, int error);
   int Serve(Device& device, PpdevRequest request, uint8_t& byte);
   int WaitForThePort();

@@ -92,8 +92,11 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::OpenPortOf(int parport) {
   FlushConsole();
   OpenedFile opened = kernel_.Open(PpdevPath(parport));
   if (opened.error == 0) return ThroughPpdev(parport, opened.descriptor);
-  if (PpdevMissing(opened.error) && !WithoutAddress(entries_[parport])) {
-    if (std::optional<DirectPort> direct = GrantDirect(parport)) return *direct;
+  if (PpdevMissing(opened.error)) {
+    // Removed since the table was read: nothing is there to reach directly.
+    if (PortGone(kernel_, parport)) PortWentAway(parport);
+    if (!WithoutAddress(entries_[parport]))
+      if (std::optional<DirectPort> direct = GrantDirect(parport)) return *direct;
   }
   PpdevOpenFailed(parport, opened.error);
 }

@@ -51,6 +51,15 @@ void PpdevOpenFailed(int parport, int error) {
   IoError(error, what);
 }
 
+bool PortGone(KernelPorts& kernel, int parport) {
+  return kernel.Stat(ParportBaseFile(parport)) == ENOENT && kernel.Stat(PpdevPath(parport)) == ENOENT;
+}
+
+void PortWentAway(int parport) {
+  IoError(ENODEV, "printer port " + std::to_string(parport + 1) + " went away: " + PpdevPath(parport) +
+                      " and its /proc entry are gone (its adapter unplugged, or its driver unloaded)");
+}
+
 PpdevPort::PpdevPort(KernelPorts& kernel, int parport, int descriptor)
     : kernel_(&kernel), parport_(parport), descriptor_(descriptor) {
   Claim();
@@ -142,13 +151,22 @@ void PpdevPort::Reopen() {
   kernel_->Close(descriptor_);
   descriptor_ = -1;
   OpenedFile opened = kernel_->Open(PpdevPath(parport_));
-  if (opened.error != 0) PpdevOpenFailed(parport_, opened.error);
+  if (opened.error != 0) OpenFailed(opened.error);
   descriptor_ = opened.descriptor;
+}
+
+// A port the kernel removed takes its device with it: the open fails as if
+// ppdev were not loaded.
+void PpdevPort::OpenFailed(int error) {
+  if (PpdevMissing(error) && PortGone(*kernel_, parport_)) PortWentAway(parport_);
+  PpdevOpenFailed(parport_, error);
 }
 
 void PpdevPort::ClaimFailed(int error) {
   Release();
   if (error == EINTR) CheckBreak();
+  // A port the kernel removed registers no new device either.
+  if (error == ENXIO && PortGone(*kernel_, parport_)) PortWentAway(parport_);
   std::string what = "cannot claim " + PpdevPath(parport_);
   // Refused at once: a device registered for itself allows no other.
   if (error == ENXIO) what += " (" + kHeldExclusively + ")";
@@ -193,12 +211,7 @@ void PpdevPort::NoticeRemoval(bool deadStatus, uint64_t now) {
 
 void PpdevPort::LookForPort(uint64_t now) {
   presenceLookedAt_ = now;
-  if (kernel_->Stat(PpdevPath(parport_)) != ENOENT &&
-      kernel_->Stat(ParportBaseFile(parport_)) != ENOENT)
-    return;
-  IoError(ENODEV, "printer port " + std::to_string(parport_ + 1) + " went away: " +
-                      PpdevPath(parport_) + " and its /proc entry are gone (its adapter "
-                      "unplugged, or its driver unloaded)");
+  if (PortGone(*kernel_, parport_)) PortWentAway(parport_);
 }
 
 uint8_t PpdevPort::ReadControl() {

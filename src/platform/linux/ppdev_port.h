@@ -13,6 +13,11 @@ bool PpdevMissing(int error);
 // Ends the run for a /dev/parportN that cannot be opened, with what the
 // operator can do about it.
 [[noreturn]] void PpdevOpenFailed(int parport, int error);
+// Whether the kernel removed the port: its base-addr and its /dev/parportN
+// are both gone.
+bool PortGone(KernelPorts& kernel, int parport);
+// Ends the run for a port the kernel removed.
+[[noreturn]] void PortWentAway(int parport);
 
 // How long a real port read takes; ppdev answers a control read without one.
 constexpr uint64_t kControlReadNanoseconds = 1000;
@@ -71,6 +76,7 @@ class PpdevPort {
   void WaitOneRead();
   uint64_t LookAtClock();
   uint64_t ClockForWrite();
+  [[noreturn]] void OpenFailed(int error);
   void NoticeRemoval(bool deadStatus, uint64_t now);
   void LookForPort(uint64_t now);
   [[noreturn]] void AccessFailed(int error, const char* access);

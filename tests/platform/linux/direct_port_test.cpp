@@ -26,6 +26,7 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
 
   EXPECT_EQ(kernel.CallsButReads(), (std::vector<std::string>{
                                    "open /dev/parport1 = ENOENT",
+                                   "stat /proc/sys/dev/parport/parport1/base-addr",  // still there
                                    "ioperm 0278h 3 on",
                                    "outb 027Ah 1Bh",
                                    "inb 027Ah = 1Bh",

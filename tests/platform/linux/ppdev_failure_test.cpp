@@ -124,7 +124,7 @@ TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondO
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);
   ports.Write(kControl, 0x10);
-  kernel.ppdevLoaded = false;
+  kernel.RemovePort();
   int writes = 0;
   auto writeOn = [&] {
     for (writes = 0; writes < 100; ++writes) ports.Write(kData, 0x21);

@@ -111,6 +111,7 @@ TEST_F(PpdevProgramTest, APortThatWentAwayIsNoticedByItsMissingDevice) {
   kernel.status = [&] {
     if (++statusReads == 40) {
       kernel.ppdevLoaded = false;
+      kernel.missingFiles.insert(ParportBaseFile(0));
       kernel.now += kPresenceLookNanoseconds;
     }
     return connector.Read(PrinterPort::kStatusRegister);

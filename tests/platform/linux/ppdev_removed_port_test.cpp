@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "platform/linux/linux_printer_ports.h"
+#include "platform/run/break_signal.h"
+#include "support/end_of.h"
+#include "support/fake_devices.h"
+#include "support/fake_kernel.h"
+#include "support/fresh_runtime.h"
+
+namespace {
+
+constexpr uint16_t kStatus = 0x379, kControl = 0x37A;
+constexpr uint64_t kSecond = 1000000000;
+const std::string kGone =
+    "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its adapter "
+    "unplugged, or its driver unloaded): No such device\n";
+
+// The kernel removes the port (its adapter unplugged, its driver unbound)
+// at one moment of a run: after the table was read, the run opens the port,
+// claims it and reads its status a while, as a job does.
+struct Removal {
+  const char* moment;
+  std::function<void(FakeKernel&)> arrange;
+};
+
+// The port goes away just before the nth request of a kind.
+void RemoveBefore(FakeKernel& kernel, PpdevRequest wanted, int nth) {
+  kernel.beforeRequest = [&kernel, wanted, nth, seen = 0](PpdevRequest request) mutable {
+    if (request == wanted && ++seen == nth) kernel.RemovePort();
+  };
+}
+
+class RemovedPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRuntimeFor({screen});
+    ClearBreak();
+  }
+  void TearDown() override { ClearBreak(); }
+
+  FakeScreen screen;
+};
+
+TEST_F(RemovedPortTest, APortRemovedAtAnyMomentEndsTheRunSoonWithError019NamingIt) {
+  const Removal removals[] = {
+      {"since the table was read", [](FakeKernel& k) { k.RemovePort(); }},
+      {"between the open and the claim",
+       [](FakeKernel& k) { RemoveBefore(k, PpdevRequest::Exclusive, 1); }},
+      {"at the shared claim beside lp",
+       [](FakeKernel& k) {
+         k.otherDriverOnPort = true;
+         RemoveBefore(k, PpdevRequest::Claim, 2);
+       }},
+      {"during the wait for another holder",
+       [](FakeKernel& k) {
+         k.portHeldUntil = 10 * kSecond;
+         k.portRemovedAt = 2 * kSecond;
+       }},
+      // The holder came in between the look and the claim, which sleeps in
+      // the kernel until its wake-up; the removal meanwhile leaves it asleep.
+      {"at the reopen after a claim woken in the kernel",
+       [](FakeKernel& k) {
+         k.portHeldUntil = 10 * kSecond;
+         k.holderShownFrom = kSecond;
+         k.portRemovedAt = kClaimWakeNanoseconds / 2;
+       }},
+      {"during a job", [](FakeKernel& k) { RemoveBefore(k, PpdevRequest::ReadStatus, 10); }},
+  };
+  for (const Removal& removal : removals) {
+    SCOPED_TRACE(removal.moment);
+    screen = FakeScreen{};
+    FakeKernel kernel;
+    kernel.iopermError = 0;  // even as root: a port gone is not reached directly
+    LinuxPrinterPorts ports(kernel);
+    ports.Table();
+    removal.arrange(kernel);
+    int statusReads = 0;
+    EndOfRun end = EndOf([&] {
+      ports.Write(kControl, 0x04);
+      for (; statusReads < 100; ++statusReads) ports.Read(kStatus);
+    });
+    ports.Release();
+
+    EXPECT_EQ(end.code, ENODEV) << end.errors;
+    EXPECT_TRUE(end.errors.ends_with(kGone)) << end.errors;
+    EXPECT_EQ(end.errors.find("modprobe"), std::string::npos) << end.errors;
+    EXPECT_NE(screen.output.find("Runtime error 019"), std::string::npos) << screen.output;
+    EXPECT_LE(kernel.now - kernel.portRemovedAt, kClaimWakeNanoseconds) << kernel.now;
+    EXPECT_LT(statusReads, 100);
+    EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
+    EXPECT_TRUE(kernel.AllLetGo());
+  }
+}
+
+}  // namespace
