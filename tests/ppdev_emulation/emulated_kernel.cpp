@@ -99,6 +99,7 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
         port.devices = 1;  // lp claims only while it prints
         break;
       case ScenarioKind::ClaimBlocks:
+      case ScenarioKind::RemovedWhileHeld:
         port.devices = 1;
         port.otherHolds = true;
         break;
@@ -111,6 +112,8 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
     }
     if (scenario_.kind == ScenarioKind::ClaimBlocks && scenario_.number != 0)
       otherReleasesAt_ = startNanoseconds_ + scenario_.number * kNanosecondsPerMillisecond;
+    if (scenario_.kind == ScenarioKind::RemovedWhileHeld)
+      removedAt_ = startNanoseconds_ + scenario_.number * kNanosecondsPerMillisecond;
     // As parport_pc leaves a port it has found.
     WriteHardware(parport, kDataOffset, 0);
     WriteHardware(parport, kControlOffset, port.ctr);
@@ -119,7 +122,11 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
 
 bool EmulatedKernel::HasPort(int parport) const {
   return scenario_.kind != ScenarioKind::NoEntry && scenario_.kind != ScenarioKind::NoPort && parport >= 0 &&
-         parport < static_cast<int>(ports_.size()) && !ports_[parport].removed;
+         parport < static_cast<int>(ports_.size()) && !Removed(parport);
+}
+
+bool EmulatedKernel::Removed(int parport) const {
+  return ports_[parport].removed || (removedAt_ && MonotonicNanoseconds() >= *removedAt_);
 }
 
 std::optional<std::string> EmulatedKernel::BaseAddrText(int parport) {
@@ -247,7 +254,7 @@ int EmulatedKernel::PortRequest(Device& device, unsigned long request, void* arg
   if (error == 0 && portAccesses_ >= scenario_.number && scenario_.kind == ScenarioKind::IoError)
     error = EIO;
   Port& port = ports_[device.parport];
-  if (error == 0 && port.removed) {
+  if (error == 0 && Removed(device.parport)) {
     if (request != PPWDATA && request != PPWCONTROL) byte = 0;  // dead: reads give 0
   } else if (error == 0) {
     switch (request) {
@@ -290,6 +297,7 @@ void EmulatedKernel::CountAccess() {
 
 int EmulatedKernel::Register(Device& device) {
   if (device.registered) return 0;
+  if (Removed(device.parport)) return ENXIO;  // the port is no longer listed
   Port& port = ports_[device.parport];
   if (port.exclusive) return ENXIO;                        // no more devices allowed
   if (device.exclusive && port.devices > 0) return ENXIO;  // cannot grant exclusive access
@@ -356,13 +364,13 @@ void EmulatedKernel::CatchUpClock() {
 }
 
 void EmulatedKernel::WriteHardware(int parport, int offset, uint8_t value) {
-  if (ports_[parport].removed) return;
+  if (Removed(parport)) return;
   CatchUpClock();
   bench_->Write(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset), value);
 }
 
 uint8_t EmulatedKernel::ReadHardware(int parport, int offset) {
-  if (ports_[parport].removed) return 0;
+  if (Removed(parport)) return 0;
   CatchUpClock();
   return bench_->Read(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset));
 }

@@ -29,9 +29,12 @@
 //   for a ppdev user of parport0, whoever it is), else "none".
 // - A claim that waits holds ppdev's one lock: another program's claim that
 //   waits (ClaimWaits) holds up the program's next request as long.
-// - A port that goes away (Removed) gets the kernel's dead operations: reads
-//   give 0, writes vanish, no request fails; its device node and its /proc
-//   entry are gone (on a real kernel devices/ may stay behind).
+// - A port that goes away (Removed, RemovedWhileHeld) gets the kernel's dead
+//   operations for a device registered before: reads give 0, writes vanish,
+//   no request fails; a claim that would register a new device is refused
+//   (ENXIO). Its device node, base-addr and devices/active are gone at once
+//   (on the real kernel its directory stays, with devices/ppdevN, while a
+//   device is registered).
 // - ioperm is refused (EPERM), as for a user without CAP_SYS_RAWIO: a port
 //   instruction cannot be caught, so direct access is never granted.
 // Not modelled, as Debian's kernel shows them in the virtual machine
@@ -68,6 +71,7 @@ class EmulatedKernel {
 
  private:
   bool HasPort(int parport) const;
+  bool Removed(int parport) const;
   struct Port {
     uint8_t ctr = 0x0C;        // parport_pc's soft copy of the control register
     uint8_t data = 0;          // the data register as last written
@@ -104,5 +108,6 @@ class EmulatedKernel {
   std::map<int, Device> devices_;
   unsigned long portAccesses_ = 0;
   std::optional<uint64_t> otherReleasesAt_;  // nanoseconds; for ClaimBlocks, ClaimRace
+  std::optional<uint64_t> removedAt_;        // nanoseconds; for RemovedWhileHeld
   bool looked_ = false;                       // at devices/active; for ClaimRace
 };

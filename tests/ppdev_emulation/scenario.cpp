@@ -31,6 +31,7 @@ const std::pair<const char*, ScenarioKind> kNames[] = {
     {"claim-waits", ScenarioKind::ClaimWaits},
     {"io-error", ScenarioKind::IoError},
     {"removed", ScenarioKind::Removed},
+    {"removed-while-held", ScenarioKind::RemovedWhileHeld},
 };
 
 // How many numbers follow the name, each behind a colon.
@@ -40,6 +41,7 @@ size_t NumbersTaken(ScenarioKind kind) {
     case ScenarioKind::ClaimRace:
     case ScenarioKind::IoError:
     case ScenarioKind::Removed:
+    case ScenarioKind::RemovedWhileHeld:
       return 1;
     case ScenarioKind::ClaimWaits:
       return 2;

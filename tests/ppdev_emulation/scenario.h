@@ -26,12 +26,14 @@ enum class ScenarioKind {
                      // on for MS ms ("claim-waits:N:MS")
   IoError,           // the port fails from its Nth access on ("io-error:N")
   Removed,           // the port goes away at its Nth access ("removed:N")
+  RemovedWhileHeld,  // another program holds the claim for ever, and the port goes
+                     // away MS ms from the start ("removed-while-held:MS")
 };
 
 struct Scenario {
   ScenarioKind kind = ScenarioKind::Ready;
   // ClaimBlocks, ClaimRace: how long the other program keeps the port, 0 for
-  // ever. ClaimWaits, IoError, Removed: the number of the port access, from 1.
+  // ever. RemovedWhileHeld: when the port goes away. ClaimWaits, IoError, Removed: the number of the port access, from 1.
   unsigned long number = 0;
   // ClaimWaits: how long the other program's claim waits.
   unsigned long milliseconds = 0;
