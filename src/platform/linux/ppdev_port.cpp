@@ -87,7 +87,8 @@ bool PpdevPort::AskExclusive() {
 // that program's own too. The kernel's own wait is left for a holder that
 // came in between the look and the claim; its wake-up ends it soon, and the
 // holder is looked at again. Only a break ends the wait: any other signal
-// claims again.
+// claims again. A port the kernel removes meanwhile takes the holder's
+// entry with it, and the claim that follows finds it gone.
 void PpdevPort::Claim() {
   uint64_t start = kernel_->MonotonicNanoseconds();
   bool told = false;

@@ -46,8 +46,9 @@ class PpdevPort {
   // Takes an opened /dev/parportN, claims the port (exclusively where the
   // kernel allows it, else with a note on stderr) and sets the data lines to
   // forward. While another program holds the port the claim waits, and after
-  // a second says so on stderr. A port that cannot be claimed, or a break
-  // during the wait, ends the run, its device closed.
+  // a second says so on stderr. A port that cannot be claimed, one the
+  // kernel removes, or a break during the wait, ends the run, its device
+  // closed.
   PpdevPort(KernelPorts& kernel, int parport, int descriptor);
 
   // Claimed beside another driver: a program that waits for the port can
