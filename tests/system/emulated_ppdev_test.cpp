@@ -267,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Dead operations: nothing fails, the status reads 0, and the port is gone.
         PortCase{"PortRemovedInTheJob", "removed:900", ENODEV, "Runtime error 019 at", kGoneNote,
                  {"PPCLAIM ok", "port removed", "PPRSTATUS 00 ok", "PPRELEASE ok", "close ok"}},
-        // The wait ends as the holder's entry goes; the port registers no
-        // new device, and its node is gone.
-        PortCase{"PortRemovedWhileHeld", "removed-while-held:1200", ENODEV, "Runtime error 019 at",
+        // The wait ends as the holder's entry goes (well after the note, a
+        // second in); the port registers no new device, and its node is gone.
+        PortCase{"PortRemovedWhileHeld", "removed-while-held:2000", ENODEV, "Runtime error 019 at",
                  kWaitNote + "\n" + kGoneNote,
                  {"open /dev/parport0 ok", "devices/active parport0 ppdev0 ok",
                   "devices/active parport0 ENOENT", "PPEXCL ok", "PPCLAIM ENXIO", "close ok",
