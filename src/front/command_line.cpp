@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/number.h"
+#include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/stderr_note.h"
@@ -46,7 +47,7 @@ void TakePort() {
 
 void TakeSlot() {
   Settings.Slot = static_cast<uint8_t>(NumberArgument(2, "Ungültiger Slot."));
-  if (Settings.Slot > 15) Refuse("Ungültiger Slot.");
+  if (Settings.Slot > kHighestSlot) Refuse("Ungültiger Slot.");
 }
 
 void TakeCommand() {

@@ -3,16 +3,16 @@
 #include "hardware/card.h"
 #include "hardware/interface.h"
 #include "jobs/job_settings.h"
+#include "platform/pc/pc_facts.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 
 namespace {
-constexpr uint16_t kInterruptLine = 7;
 constexpr uint16_t kSettleCount = 3;
 }  // namespace
 
 void PrepareJob() {
-  AttachInterface(Settings.PortBase, kInterruptLine, kSettleCount, nullptr);
+  AttachInterface(Settings.PortBase, kBoxInterruptLine, kSettleCount, nullptr);
   SelectCard(Settings.Slot, Settings.BurnTime);
   ReadCell(0);
   WriteLineEnd();

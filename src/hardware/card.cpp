@@ -1,7 +1,10 @@
 #include "hardware/card.h"
 
+#include <string>
+
 #include "hardware/bus.h"
 #include "platform/clock/delay.h"
+#include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
 
@@ -9,8 +12,6 @@
 CardState Card;
 
 namespace {
-
-constexpr uint8_t kHighestSlot = 15;
 
 // 8255 mode words, all in mode 0.
 constexpr uint8_t kAllInputs = 0x9B;
@@ -36,7 +37,7 @@ uint8_t ReadAddressed(uint16_t address) {
 }  // namespace
 
 void SelectCard(uint8_t slot, uint8_t burnTime) {
-  if (slot > kHighestSlot) ConsistencyStop("card slot above 15");
+  if (slot > kHighestSlot) ConsistencyStop("card slot above " + std::to_string(kHighestSlot));
   Card.CardBase = static_cast<uint8_t>(slot * 16);
   Card.BurnTime = burnTime;
   BusRead(PortA());

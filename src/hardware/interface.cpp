@@ -1,5 +1,8 @@
 #include "hardware/interface.h"
 
+#include <string>
+
+#include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
 
@@ -7,11 +10,7 @@ InterfaceState Interface;
 
 namespace {
 
-constexpr uint16_t kMaskRegister = 0x21;
-constexpr uint16_t kCommandPort = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
-constexpr uint8_t kFirstLineVector = 0x08;
-constexpr uint16_t kHighestLine = 7;
+constexpr uint16_t kHighestLine = kControllerLines - 1;
 constexpr uint8_t kInterfaceStatusBit = 0x04;
 constexpr uint8_t kNothingSaved = 0xFF;
 
@@ -20,8 +19,8 @@ uint8_t LineVector(uint8_t line) { return kFirstLineVector + line; }
 
 // The line's mask bit as saved, the other seven as they are now.
 void RestoreHookedLine() {
-  uint8_t others = PortIn(kMaskRegister) & static_cast<uint8_t>(~LineBit(Interface.IrqLine));
-  PortOut(kMaskRegister, others | Interface.SavedMaskBit);
+  uint8_t others = PortIn(kControllerMaskPort) & static_cast<uint8_t>(~LineBit(Interface.IrqLine));
+  PortOut(kControllerMaskPort, others | Interface.SavedMaskBit);
   SetVector(LineVector(Interface.IrqLine), Interface.SavedVector);
 }
 
@@ -34,7 +33,7 @@ void UndoHookOnOtherLine(uint8_t line) {
 
 // InterfaceExit stands in the chain once, however many lines were hooked.
 void SaveLine(uint8_t line) {
-  Interface.SavedMaskBit = PortIn(kMaskRegister) & LineBit(line);
+  Interface.SavedMaskBit = PortIn(kControllerMaskPort) & LineBit(line);
   Interface.SavedVector = GetVector(LineVector(line));
   if (Interface.ExitLinked) return;
   Interface.SavedExitHead = ExitChainHead();
@@ -43,10 +42,11 @@ void SaveLine(uint8_t line) {
 }
 
 void EnableLine(uint8_t line) {
-  PortOut(kMaskRegister, PortIn(kMaskRegister) & static_cast<uint8_t>(~LineBit(line)));
+  uint8_t mask = PortIn(kControllerMaskPort);
+  PortOut(kControllerMaskPort, mask & static_cast<uint8_t>(~LineBit(line)));
 }
 
-void EndInterrupt() { PortOut(kCommandPort, kEndOfInterrupt); }
+void EndInterrupt() { PortOut(kControllerCommandPort, kEndOfInterrupt); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void InterfaceInit() { Interface = InterfaceState{}; }
 // installed; the port's interrupt enable comes last.
 void AttachInterface(uint16_t portBase, uint16_t line, uint16_t settleCount,
                      InterfaceCallback callback) {
-  if (line > kHighestLine) ConsistencyStop("interrupt line above 7");
+  if (line > kHighestLine) ConsistencyStop("interrupt line above " + std::to_string(kHighestLine));
   uint8_t irqLine = static_cast<uint8_t>(line);
   UndoHookOnOtherLine(irqLine);
   Interface.IrqLine = irqLine;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc/pc_facts.h"
 #include "workbench/printer_port.h"
 
 // A card in one of the box's slots, answering the slot's sixteen registers.
@@ -35,7 +36,7 @@ class InterfaceBox : public PortPeripheral {
  private:
   uint8_t ReadBusRegister(uint8_t busRegister);
   void WriteBusRegister(uint8_t busRegister, uint8_t value);
-  std::array<SlotCard*, 16> slots_{};
+  std::array<SlotCard*, kHighestSlot + 1> slots_{};
   PortOutputPins pins_;  // as last seen
   uint8_t latchedRegister_ = 0;
 };

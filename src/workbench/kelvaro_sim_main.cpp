@@ -6,6 +6,7 @@
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
 #include "platform/pc/interrupts.h"
+#include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/linux/posix_terminal.h"
 #include "platform/run/program_end.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr uint16_t kInterruptMaskPort = 0x21;
-constexpr uint8_t kWatchedVector = 0x0F;  // the printer port's line 7
+constexpr uint8_t kWatchedVector = kFirstLineVector + kBoxInterruptLine;
 
 int RunOnWorkbench(const WorkbenchCommandLine& line) {
   Workbench bench(line.options);
@@ -26,7 +26,7 @@ int RunOnWorkbench(const WorkbenchCommandLine& line) {
   SetPortObserver(&bench);
   int code = RunProgram(machine, line.programArguments);
   SetPortObserver(nullptr);
-  bench.EndTrace(ControllerRead(kInterruptMaskPort),
+  bench.EndTrace(ControllerRead(kControllerMaskPort),
                  GetVector(kWatchedVector) == DefaultInterruptHandler());
   if (line.options.stats) std::fputs(StatsReport(bench.Stats()).c_str(), stderr);
   return code;

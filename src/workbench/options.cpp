@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 
+#include "platform/pc/pc_facts.h"
 #include "platform/run/program_end.h"
 #include "workbench/file_clash.h"
 #include "workbench/refusal.h"
@@ -75,7 +77,7 @@ struct OptionRule {
   bool takesValue;
   std::function<void(WorkbenchOptions&, std::string_view)> apply;
   std::string_view valueName;  // for --help
-  std::string_view meaning;
+  std::string meaning;
 };
 
 void ShowHelp();
@@ -109,8 +111,9 @@ const std::array<OptionRule, 13>& Rules() {
        }, "T", "2716, 2732, 2764, 27128, 27256 or 27512; default 27512"},
       {"--slot", true,
        [](WorkbenchOptions& options, std::string_view value) {
-         options.slot = static_cast<uint8_t>(NumberInRange("--slot", value, 0, 15, "not a slot 0 to 15"));
-       }, "N", "the card's slot, 0 to 15; default 0"},
+         options.slot = static_cast<uint8_t>(NumberInRange(
+             "--slot", value, 0, kHighestSlot, "not a slot 0 to " + std::to_string(kHighestSlot)));
+       }, "N", "the card's slot, 0 to " + std::to_string(kHighestSlot) + "; default 0"},
       {"--box-port", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.boxPort = static_cast<uint8_t>(

@@ -1,22 +1,18 @@
 #include "platform/pc/interrupts.h"
 
 #include <array>
+#include <string>
 
+#include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
 
 namespace {
 
-constexpr uint16_t kCommandPort = 0x20;
-constexpr uint16_t kMaskPort = 0x21;
-constexpr uint8_t kEndOfInterrupt = 0x20;
-constexpr uint8_t kFirstVector = 0x08;
-constexpr unsigned kLines = 8;
-
 void EndInterrupt();
 
-std::array<InterruptHandler, kLines> DefaultVectors() {
-  std::array<InterruptHandler, kLines> vectors;
+std::array<InterruptHandler, kControllerLines> DefaultVectors() {
+  std::array<InterruptHandler, kControllerLines> vectors;
   vectors.fill(EndInterrupt);
   return vectors;
 }
@@ -26,26 +22,26 @@ struct Controller {
   uint8_t requests = 0;  // lines whose request waits to be delivered
   bool enabled = true;   // the processor's interrupt flag
   unsigned endsOfInterrupt = 0;
-  std::array<InterruptHandler, kLines> vectors = DefaultVectors();
+  std::array<InterruptHandler, kControllerLines> vectors = DefaultVectors();
 };
 
 Controller controller;
 
-void EndInterrupt() { PortOut(kCommandPort, kEndOfInterrupt); }
+void EndInterrupt() { PortOut(kControllerCommandPort, kEndOfInterrupt); }
 
 size_t VectorIndex(uint8_t vector) {
-  if (vector < kFirstVector || vector >= kFirstVector + kLines)
+  if (vector < kFirstLineVector || vector >= kFirstLineVector + kControllerLines)
     ConsistencyStop("interrupt vector outside 08h to 0Fh");
-  return vector - kFirstVector;
+  return vector - kFirstLineVector;
 }
 
-// The highest-priority request the processor would take now, or kLines.
+// The highest-priority request the processor would take now, or kControllerLines.
 unsigned DeliverableLine() {
-  if (!controller.enabled) return kLines;
+  if (!controller.enabled) return kControllerLines;
   uint8_t ready = controller.requests & ~controller.mask;
-  for (unsigned line = 0; line < kLines; ++line)
+  for (unsigned line = 0; line < kControllerLines; ++line)
     if (ready & (1u << line)) return line;
-  return kLines;
+  return kControllerLines;
 }
 
 // The processor enters a handler with its interrupt flag cleared and the
@@ -60,7 +56,8 @@ void Deliver(unsigned line) {
 }
 
 void DeliverWaiting() {
-  for (unsigned line = DeliverableLine(); line < kLines; line = DeliverableLine()) Deliver(line);
+  for (unsigned line = DeliverableLine(); line < kControllerLines; line = DeliverableLine())
+    Deliver(line);
 }
 
 }  // namespace
@@ -85,7 +82,8 @@ void SetVector(uint8_t vector, InterruptHandler handler) {
 InterruptHandler DefaultInterruptHandler() { return EndInterrupt; }
 
 void RaiseInterrupt(uint8_t line) {
-  if (line >= kLines) ConsistencyStop("interrupt request on a line above 7");
+  if (line >= kControllerLines)
+    ConsistencyStop("interrupt request on a line above " + std::to_string(kControllerLines - 1));
   controller.requests |= static_cast<uint8_t>(1u << line);
   DeliverWaiting();
 }
@@ -93,18 +91,18 @@ void RaiseInterrupt(uint8_t line) {
 // A read of the command port gives the waiting requests, as the controller's
 // request register does after its reset.
 uint8_t ControllerRead(uint16_t address) {
-  if (address == kMaskPort) return controller.mask;
-  if (address == kCommandPort) return controller.requests;
+  if (address == kControllerMaskPort) return controller.mask;
+  if (address == kControllerCommandPort) return controller.requests;
   ConsistencyStop("interrupt controller read at a port other than 20h or 21h");
 }
 
 // The program sends the controller nothing but its mask and the
 // non-specific end of interrupt; anything else means a fault in the program.
 void ControllerWrite(uint16_t address, uint8_t value) {
-  if (address == kMaskPort) {
+  if (address == kControllerMaskPort) {
     controller.mask = value;
     DeliverWaiting();
-  } else if (address == kCommandPort && value == kEndOfInterrupt) {
+  } else if (address == kControllerCommandPort && value == kEndOfInterrupt) {
     ++controller.endsOfInterrupt;
   } else {
     ConsistencyStop("interrupt controller command other than the end of interrupt");

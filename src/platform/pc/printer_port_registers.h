@@ -3,13 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-// A PC has up to three printer ports, each with three registers from its
-// base address on.
-constexpr int kPrinterPorts = 3;
-using PortBaseTable = std::array<uint16_t, kPrinterPorts>;
+#include "platform/pc/pc_facts.h"
 
-enum class PortRegister : uint8_t { Data = 0, Status = 1, Control = 2 };
-constexpr uint16_t kPortRegisters = 3;
+// Base addresses of printer ports 1 to 3; 0 where the machine has none.
+using PortBaseTable = std::array<uint16_t, kPrinterPorts>;
 
 // The register of the port at base that the address names; none for another
 // address, and for a base of 0, which is no port.
