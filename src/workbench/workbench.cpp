@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/run/program_end.h"
-
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
 
@@ -27,8 +25,7 @@ Workbench::Workbench(const WorkbenchOptions& options)
       clock_(realClock_.get()),
       eprom_(options.chipType.size, options.minimumPulseMs * kMicrosecondsPerMillisecond),
       card_(eprom_, clock_),
-      boxPort_(options.boxPort - 1),
-      boxBase_(kPortBases.at(boxPort_)) {
+      boxPort_(options.boxPort - 1) {
   if (!options.chipFile.empty()) {
     eprom_.KeepIn(chipFile_,
                   chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
@@ -49,27 +46,14 @@ BoxPins Workbench::PinsOfBox() {
                  card_.Pulsing()};
 }
 
-PortPlace Workbench::PortAt(uint16_t address) {
-  if (std::optional<PortPlace> place = PlaceIn(kPortBases, address)) return *place;
-  ConsistencyStop("no printer port register at " + std::to_string(address));
+uint8_t Workbench::Read(int index, PortRegister reg) {
+  return ports_[index].Read(static_cast<uint8_t>(reg));
 }
 
-// The box's port straight away: the bus makes nearly every access there.
-uint8_t Workbench::Read(uint16_t address) {
-  if (std::optional<uint8_t> reg = BoxPortRegister(address)) return ports_[boxPort_].Read(*reg);
-  PortPlace place = PortAt(address);
-  return ports_[place.port].Read(static_cast<uint8_t>(place.reg));
-}
-
-void Workbench::Write(uint16_t address, uint8_t value) {
-  if (std::optional<uint8_t> reg = BoxPortRegister(address)) {
-    ports_[boxPort_].Write(*reg, value);
-    // Only writes change pins: a read has no effect on the box or the card.
-    if (pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
-    return;
-  }
-  PortPlace place = PortAt(address);
-  ports_[place.port].Write(static_cast<uint8_t>(place.reg), value);
+// Only writes change pins: a read has no effect on the box or the card.
+void Workbench::Write(int index, PortRegister reg, uint8_t value) {
+  ports_[index].Write(static_cast<uint8_t>(reg), value);
+  if (index == boxPort_ && pins_.IsOpen()) pins_.Sample(accessBegan_, PinsOfBox());
 }
 
 void Workbench::EndTrace(uint8_t interruptMask, bool vectorIsDefault) {

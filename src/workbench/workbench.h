@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/pc/port_io.h"
 #include "platform/linux/real_clock.h"
@@ -28,8 +27,8 @@ class Workbench : public PrinterPortBackend, public PortObserver {
   explicit Workbench(const WorkbenchOptions& options);
 
   PortBaseTable Table() override { return kPortBases; }
-  uint8_t Read(uint16_t address) override;
-  void Write(uint16_t address, uint8_t value) override;
+  uint8_t Read(int index, PortRegister reg) override;
+  void Write(int index, PortRegister reg, uint8_t value) override;
   void Release() override { chipFile_.Close(); }  // the run's cells are in the file
 
   // Every port access of the run, the interrupt controller's included: it
@@ -51,12 +50,6 @@ class Workbench : public PrinterPortBackend, public PortObserver {
 
  private:
   static constexpr uint64_t kMicrosecondsPerAccess = 1;
-  // The register of the box's port that the address names, if it does.
-  std::optional<uint8_t> BoxPortRegister(uint16_t address) const {
-    uint16_t offset = static_cast<uint16_t>(address - boxBase_);
-    return offset < kPortRegisters ? std::optional<uint8_t>(static_cast<uint8_t>(offset)) : std::nullopt;
-  }
-  PortPlace PortAt(uint16_t address);
   BoxPins PinsOfBox();
   std::unique_ptr<RealClock> realClock_;
   SimClock clock_;
@@ -64,9 +57,8 @@ class Workbench : public PrinterPortBackend, public PortObserver {
   Eprom eprom_;
   Card8255 card_;
   InterfaceBox box_;
-  std::array<PrinterPort, 3> ports_;
+  std::array<PrinterPort, kPrinterPorts> ports_;
   int boxPort_;  // index into ports_
-  uint16_t boxBase_;
   PortTrace trace_;
   PinDump pins_;
   uint64_t accessBegan_ = 0;

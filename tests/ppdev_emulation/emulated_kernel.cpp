@@ -366,11 +366,11 @@ void EmulatedKernel::CatchUpClock() {
 void EmulatedKernel::WriteHardware(int parport, int offset, uint8_t value) {
   if (Removed(parport)) return;
   CatchUpClock();
-  bench_->Write(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset), value);
+  bench_->Write(parport, static_cast<PortRegister>(offset), value);
 }
 
 uint8_t EmulatedKernel::ReadHardware(int parport, int offset) {
   if (Removed(parport)) return 0;
   CatchUpClock();
-  return bench_->Read(static_cast<uint16_t>(Workbench::kPortBases[parport] + offset));
+  return bench_->Read(parport, static_cast<PortRegister>(offset));
 }

@@ -30,13 +30,19 @@ uint8_t RecordingPort::Status(uint16_t address) {
   return defaultStatus;
 }
 
-uint8_t RecordingPort::Read(uint16_t address) {
+uint16_t RecordingPort::AddressOf(int index, PortRegister reg) const {
+  return static_cast<uint16_t>(table_[index] + static_cast<uint16_t>(reg));
+}
+
+uint8_t RecordingPort::Read(int index, PortRegister reg) {
+  uint16_t address = AddressOf(index, reg);
   uint8_t value = IsStatus(address) ? Status(address) : latched_[address % latched_.size()];
   log.push_back(In(address, value));
   return value;
 }
 
-void RecordingPort::Write(uint16_t address, uint8_t value) {
+void RecordingPort::Write(int index, PortRegister reg, uint8_t value) {
+  uint16_t address = AddressOf(index, reg);
   log.push_back(Out(address, value));
   if (!IsStatus(address)) latched_[address % latched_.size()] = value;
 }

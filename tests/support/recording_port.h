@@ -32,8 +32,8 @@ class RecordingPort : public PrinterPortBackend {
     ++tableQuestions;
     return table_;
   }
-  uint8_t Read(uint16_t address) override;
-  void Write(uint16_t address, uint8_t value) override;
+  uint8_t Read(int index, PortRegister reg) override;
+  void Write(int index, PortRegister reg, uint8_t value) override;
   void Release() override { ++releases; }
 
   // Accesses recorded from position `from` on.
@@ -47,6 +47,7 @@ class RecordingPort : public PrinterPortBackend {
   int tableQuestions = 0;
 
  private:
+  uint16_t AddressOf(int index, PortRegister reg) const;
   bool IsStatus(uint16_t address) const;
   uint8_t Status(uint16_t address);
   PortBaseTable table_;

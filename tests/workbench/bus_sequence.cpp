@@ -1,5 +1,7 @@
 #include "bus_sequence.h"
 
+#include "support/port_by_address.h"
+
 namespace {
 
 uint8_t Half(uint8_t status) {
@@ -13,34 +15,34 @@ uint8_t NibblesToByte(uint8_t first, uint8_t second) {
 }
 
 void BusSequence::SettleWait() {
-  for (unsigned read = 0; read < settleCount; ++read) ports.Read(base + 2);
+  for (unsigned read = 0; read < settleCount; ++read) ReadAt(ports, base + 2);
 }
 
 void BusSequence::Write(uint8_t busRegister, uint8_t value) {
-  ports.Write(base, busRegister);
-  ports.Write(base + 2, control.registerStrobe);
+  WriteAt(ports, base, busRegister);
+  WriteAt(ports, base + 2, control.registerStrobe);
   SettleWait();
-  ports.Write(base + 2, control.idle);
-  ports.Write(base + 2, control.writeSetUp);
-  ports.Write(base, value);
-  ports.Write(base + 2, control.writeStrobe);
+  WriteAt(ports, base + 2, control.idle);
+  WriteAt(ports, base + 2, control.writeSetUp);
+  WriteAt(ports, base, value);
+  WriteAt(ports, base + 2, control.writeStrobe);
   SettleWait();
-  ports.Write(base + 2, control.writeEnd);
+  WriteAt(ports, base + 2, control.writeEnd);
   SettleWait();
-  ports.Write(base + 2, control.idle);
+  WriteAt(ports, base + 2, control.idle);
 }
 
 uint8_t BusSequence::Read(uint8_t busRegister) {
-  ports.Write(base, busRegister);
-  ports.Write(base + 2, control.registerStrobe);
+  WriteAt(ports, base, busRegister);
+  WriteAt(ports, base + 2, control.registerStrobe);
   SettleWait();
-  ports.Write(base + 2, control.idle);
-  ports.Write(base + 2, control.readLow);
+  WriteAt(ports, base + 2, control.idle);
+  WriteAt(ports, base + 2, control.readLow);
   SettleWait();
-  uint8_t first = ports.Read(base + 1);
-  ports.Write(base + 2, control.readHigh);
+  uint8_t first = ReadAt(ports, base + 1);
+  WriteAt(ports, base + 2, control.readHigh);
   SettleWait();
-  uint8_t second = ports.Read(base + 1);
-  ports.Write(base + 2, control.idle);
+  uint8_t second = ReadAt(ports, base + 1);
+  WriteAt(ports, base + 2, control.idle);
   return NibblesToByte(first, second);
 }

@@ -14,9 +14,9 @@ std::string RefusalOf(const std::function<void()>& what);
 class SinglePort : public PrinterPortBackend {
  public:
   PortBaseTable Table() override { return {0x378, 0, 0}; }
-  uint8_t Read(uint16_t address) override { return port.Read(static_cast<uint8_t>(address - 0x378)); }
-  void Write(uint16_t address, uint8_t value) override {
-    port.Write(static_cast<uint8_t>(address - 0x378), value);
+  uint8_t Read(int, PortRegister reg) override { return port.Read(static_cast<uint8_t>(reg)); }
+  void Write(int, PortRegister reg, uint8_t value) override {
+    port.Write(static_cast<uint8_t>(reg), value);
   }
   void Release() override {}
   PrinterPort port;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bus_sequence.h"
+#include "support/port_by_address.h"
 #include "support/run_program.h"
 #include "test_helpers.h"
 
@@ -40,11 +41,11 @@ TEST(Workbench, OffersThreePrinterPorts) {
   Workbench bench(WorkbenchOptions{});
   EXPECT_EQ(bench.Table(), (PortBaseTable{0x378, 0x278, 0x3BC}));
   for (uint16_t base : bench.Table()) {
-    EXPECT_EQ(bench.Read(base + 1), 0x78) << base;  // nothing drives a status pin
-    bench.Write(base, 0xA5);
-    bench.Write(base + 2, 0x14);
-    EXPECT_EQ(bench.Read(base), 0xA5) << base;
-    EXPECT_EQ(bench.Read(base + 2), 0x14) << base;
+    EXPECT_EQ(ReadAt(bench, base + 1), 0x78) << base;  // nothing drives a status pin
+    WriteAt(bench, base, 0xA5);
+    WriteAt(bench, base + 2, 0x14);
+    EXPECT_EQ(ReadAt(bench, base), 0xA5) << base;
+    EXPECT_EQ(ReadAt(bench, base + 2), 0x14) << base;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/linux/linux_printer_ports.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/terminal/console.h"
@@ -25,12 +24,6 @@ bool HasMode(const std::string& modes, const std::string& mode) {
   return at != std::string::npos && (at == 0 || modes[at - 1] == ',') &&
          (at + mode.size() == modes.size() || modes[at + mode.size()] == ',' ||
           modes[at + mode.size()] == '\n');
-}
-
-[[noreturn]] void NoPortAt(uint16_t address) {
-  char text[64];
-  std::snprintf(text, sizeof text, "port access to %04Xh, no printer port there", address);
-  ConsistencyStop(text);
 }
 
 }  // namespace
@@ -60,26 +53,10 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
          "); sudo modprobe ppdev loads its driver";
 }
 
-LinuxPrinterPorts::Reached LinuxPrinterPorts::Reach(uint16_t address) {
-  uint16_t offset = static_cast<uint16_t>(address - reachedBase_);
-  if (reached_ != nullptr && offset < kPortRegisters) return {*reached_, static_cast<PortRegister>(offset)};
-  PortPlace place = Locate(address);
-  OpenPort& port = Opened(place.port);
-  reached_ = &port;
-  reachedBase_ = (*table_)[place.port];
-  return {port, place.reg};
-}
-
-// The table is looked at in place.
-PortPlace LinuxPrinterPorts::Locate(uint16_t address) {
-  if (!table_) ReadTable();
-  if (std::optional<PortPlace> place = PlaceIn(*table_, address)) return *place;
-  NoPortAt(address);
-}
-
 LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {
   OpenPort& port = ports_[parport];
   if (std::holds_alternative<std::monostate>(port)) {
+    if (!table_) ReadTable();  // the port's entry is needed to open it
     port = Unopenable{};  // until it opens
     port = OpenPortOf(parport);
   }
@@ -145,17 +122,17 @@ std::optional<uint16_t> LinuxPrinterPorts::EcrOf(int parport) {
   return static_cast<uint16_t>(*extended + kEcrOffset);
 }
 
-uint8_t LinuxPrinterPorts::Read(uint16_t address) {
-  Reached reached = Reach(address);
-  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&reached.port)) return ppdev->Read(reached.reg);
-  if (DirectPort* direct = std::get_if<DirectPort>(&reached.port)) return direct->Read(reached.reg);
+uint8_t LinuxPrinterPorts::Read(int index, PortRegister reg) {
+  OpenPort& port = Opened(index);
+  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) return ppdev->Read(reg);
+  if (DirectPort* direct = std::get_if<DirectPort>(&port)) return direct->Read(reg);
   return 0xFF;  // nothing answers on a port never opened
 }
 
-void LinuxPrinterPorts::Write(uint16_t address, uint8_t value) {
-  Reached reached = Reach(address);
-  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&reached.port)) ppdev->Write(reached.reg, value);
-  if (DirectPort* direct = std::get_if<DirectPort>(&reached.port)) direct->Write(reached.reg, value);
+void LinuxPrinterPorts::Write(int index, PortRegister reg, uint8_t value) {
+  OpenPort& port = Opened(index);
+  if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Write(reg, value);
+  if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(reg, value);
 }
 
 void LinuxPrinterPorts::PulseBegins() { pulses_.Begins(kernel_.MonotonicNanoseconds()); }
@@ -183,7 +160,6 @@ void LinuxPrinterPorts::Release() {
   std::string verdict = pulses_.Verdict(PulseCause());
   if (!verdict.empty()) HoldNote(verdict);
   pulses_ = PulseWatch{};
-  reached_ = nullptr;
   for (OpenPort& port : ports_) {
     if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Release();
     if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Release();

@@ -26,8 +26,8 @@ class LinuxPrinterPorts : public PrinterPortBackend {
 
   PortBaseTable Table() override;
   std::string MissingReason(int index) override;
-  uint8_t Read(uint16_t address) override;
-  void Write(uint16_t address, uint8_t value) override;
+  uint8_t Read(int index, PortRegister reg) override;
+  void Write(int index, PortRegister reg, uint8_t value) override;
   void Release() override;
   void Start() override;
   void PulseBegins() override;
@@ -38,12 +38,6 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   // chain's last accesses to it neither try again nor report again.
   struct Unopenable {};
   using OpenPort = std::variant<std::monostate, Unopenable, PpdevPort, DirectPort>;
-  struct Reached {
-    OpenPort& port;
-    PortRegister reg;
-  };
-  Reached Reach(uint16_t address);
-  PortPlace Locate(uint16_t address);
   OpenPort& Opened(int parport);
   OpenPort OpenPortOf(int parport);
   OpenPort ThroughPpdev(int parport, int descriptor);
@@ -57,9 +51,5 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;
-  // The port the last access went to, and its base: the bus's accesses all
-  // go to one port, and then need no look into the table.
-  OpenPort* reached_ = nullptr;
-  uint16_t reachedBase_ = 0;
   PulseWatch pulses_;
 };

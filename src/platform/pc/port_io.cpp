@@ -5,18 +5,18 @@
 #include <string>
 
 #include "platform/pc/interrupts.h"
+#include "platform/pc/pc_facts.h"
 #include "platform/run/program_end.h"
 
 namespace {
 
-constexpr uint16_t kControllerCommand = 0x20;
-constexpr uint16_t kControllerMask = 0x21;
-
 PrinterPortBackend* backend = nullptr;
 // Asked of the backend once per run, at the first need.
 std::optional<PortBaseTable> table;
-// The printer port that the last look into the table found: the bus's
-// accesses all go to one port, and then need no look.
+// The printer port that the last look into the table found, and its base:
+// the bus's accesses all go to one port, and then need no look, neither here
+// nor in the backend, which is told the port and the register.
+int routedPort = 0;
 uint16_t routedBase = 0;  // none yet
 PortObserver* observer = nullptr;
 
@@ -39,8 +39,9 @@ bool OnRoutedPort(uint16_t address) {
 }
 
 Route LookUpRoute(uint16_t address) {
-  if (address == kControllerCommand || address == kControllerMask) return Route::Controller;
+  if (address == kControllerCommandPort || address == kControllerMaskPort) return Route::Controller;
   if (std::optional<PortPlace> place = PlaceIn(Table(), address)) {
+    routedPort = place->port;
     routedBase = Table()[place->port];
     return Route::PrinterPort;
   }
@@ -50,8 +51,13 @@ Route LookUpRoute(uint16_t address) {
                   ", neither a printer port register nor the interrupt controller");
 }
 
+// A printer port's register is then one of routedPort's.
 Route RouteOf(uint16_t address) {
   return OnRoutedPort(address) ? Route::PrinterPort : LookUpRoute(address);
+}
+
+PortRegister RoutedRegister(uint16_t address) {
+  return static_cast<PortRegister>(address - routedBase);
 }
 
 void Observe(PortDirection direction, uint16_t address, uint8_t value) {
@@ -63,6 +69,7 @@ void Observe(PortDirection direction, uint16_t address, uint8_t value) {
 void PortIoInit(PrinterPortBackend& ports) {
   backend = &ports;
   table.reset();
+  routedPort = 0;
   routedBase = 0;
   ports.Start();
 }
@@ -72,8 +79,9 @@ PortBaseTable PrinterPortTable() { return Table(); }
 std::string PrinterPortMissingReason(int port) { return Backend().MissingReason(port - 1); }
 
 uint8_t PortIn(uint16_t address) {
-  uint8_t value =
-      RouteOf(address) == Route::Controller ? ControllerRead(address) : Backend().Read(address);
+  uint8_t value = RouteOf(address) == Route::Controller
+                      ? ControllerRead(address)
+                      : Backend().Read(routedPort, RoutedRegister(address));
   Observe(PortDirection::In, address, value);
   return value;
 }
@@ -83,11 +91,14 @@ uint8_t PortIn(uint16_t address) {
 // accesses belong after it.
 void PortOut(uint16_t address, uint8_t value) {
   Route route = RouteOf(address);
+  // Taken before the observer's call, after which they would be read again.
+  int port = routedPort;
+  PortRegister reg = RoutedRegister(address);
   Observe(PortDirection::Out, address, value);
   if (route == Route::Controller)
     ControllerWrite(address, value);
   else
-    Backend().Write(address, value);
+    Backend().Write(port, reg, value);
 }
 
 void SetPortObserver(PortObserver* newObserver) { observer = newObserver; }

@@ -14,11 +14,11 @@ class PrinterPortBackend {
   // Why the table's entry at index is 0, for the operator; empty when there
   // is nothing to tell.
   virtual std::string MissingReason(int /*index*/) { return {}; }
-  // An address is one of a table port's three registers (base, +1, +2). The
-  // backend opens the port at its first access; a port that cannot be had
-  // ends the run by runtime error.
-  virtual uint8_t Read(uint16_t address) = 0;
-  virtual void Write(uint16_t address, uint8_t value) = 0;
+  // A register of the table's port at index (0 to 2), found by the port
+  // routing. The backend opens the port at its first access; a port that
+  // cannot be had ends the run by runtime error.
+  virtual uint8_t Read(int index, PortRegister reg) = 0;
+  virtual void Write(int index, PortRegister reg, uint8_t value) = 0;
   // Lets go of every port it opened; run at every end of the program.
   virtual void Release() = 0;
   // At the run's start, before anything is read: puts away what the backend

@@ -4,6 +4,7 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "support/fake_kernel.h"
+#include "support/port_by_address.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
   kernel.status = [] { return uint8_t{0xC7}; };
   LinuxPrinterPorts ports(kernel);
 
-  ports.Write(kBase + 2, 0x1B);
-  EXPECT_EQ(ports.Read(kBase + 2), 0x1B);  // a real read, all bits as written
-  ports.Write(kBase, 0xA5);
-  EXPECT_EQ(ports.Read(kBase + 1), 0xC7);
-  ports.Write(kBase + 1, 0x07);  // as written, whatever the port makes of it
+  WriteAt(ports, kBase + 2, 0x1B);
+  EXPECT_EQ(ReadAt(ports, kBase + 2), 0x1B);  // a real read, all bits as written
+  WriteAt(ports, kBase, 0xA5);
+  EXPECT_EQ(ReadAt(ports, kBase + 1), 0xC7);
+  WriteAt(ports, kBase + 1, 0x07);  // as written, whatever the port makes of it
   ports.Release();
   ports.Release();
 
@@ -44,7 +45,7 @@ TEST(DirectPortTest, EveryKindOfMissingPpdevDeviceFallsBackToDirectAccess) {
     kernel.openErrors["/dev/parport0"] = error;
     kernel.iopermError = 0;
     LinuxPrinterPorts ports(kernel);
-    ports.Write(0x37A, 0x10);
+    WriteAt(ports, 0x37A, 0x10);
     EXPECT_EQ(kernel.CallsWith("outb"), std::vector<std::string>{"outb 037Ah 10h"}) << error;
     ports.Release();
     EXPECT_TRUE(kernel.AllLetGo());
@@ -78,8 +79,8 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     LinuxPrinterPorts ports(kernel);
 
     ::testing::internal::CaptureStderr();
-    ports.Write(kBase + 2, 0x10);
-    ports.Write(kBase, 0xA5);
+    WriteAt(ports, kBase + 2, 0x10);
+    WriteAt(ports, kBase, 0xA5);
     ports.Release();
     std::string errors = ::testing::internal::GetCapturedStderr();
 
@@ -105,7 +106,7 @@ TEST(DirectPortTest, PpdevIsPreferredWhereBothCanBeHad) {
   FakeKernel kernel;
   kernel.iopermError = 0;
   LinuxPrinterPorts ports(kernel);
-  ports.Write(0x37A, 0x10);
+  WriteAt(ports, 0x37A, 0x10);
   EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
   EXPECT_EQ(kernel.CallsWith("PPWCONTROL"), std::vector<std::string>{"ioctl 3 PPWCONTROL 00h"});
   ports.Release();

@@ -10,6 +10,7 @@
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/fresh_runtime.h"
+#include "support/port_by_address.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class PpdevFailureTest : public ::testing::Test {
   // The attach's first write, which opens the port.
   EndOfRun EndOfAttach(FakeKernel& kernel) {
     LinuxPrinterPorts ports(kernel);
-    EndOfRun end = EndOf([&] { ports.Write(kControl, 0x10); });
+    EndOfRun end = EndOf([&] { WriteAt(ports, kControl, 0x10); });
     ports.Release();  // the program's end
     return end;
   }
@@ -90,7 +91,7 @@ TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) 
   FakeKernel kernel;
   kernel.ioctlErrors[PpdevRequest::Claim] = EIO;
   LinuxPrinterPorts ports(kernel);
-  EndOf([&] { ports.Write(kControl, 0x10); });
+  EndOf([&] { WriteAt(ports, kControl, 0x10); });
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);  // even before the program's release
   ports.Release();
   EXPECT_EQ(kernel.CallsWith("close"), std::vector<std::string>{"close 3"});
@@ -107,9 +108,9 @@ TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpens
 TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);
-  ports.Write(kControl, 0x10);
+  WriteAt(ports, kControl, 0x10);
   kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
-  EndOfRun end = EndOf([&] { ports.Write(kData, 0x21); });
+  EndOfRun end = EndOf([&] { WriteAt(ports, kData, 0x21); });
   EXPECT_EQ(end.code, EIO);
   EXPECT_NE(end.errors.find("cannot write the printer port /dev/parport0"), std::string::npos);
   EXPECT_FALSE(kernel.AllLetGo());  // held until the program's end
@@ -123,11 +124,11 @@ TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
 TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondOn) {
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);
-  ports.Write(kControl, 0x10);
+  WriteAt(ports, kControl, 0x10);
   kernel.RemovePort();
   int writes = 0;
   auto writeOn = [&] {
-    for (writes = 0; writes < 100; ++writes) ports.Write(kData, 0x21);
+    for (writes = 0; writes < 100; ++writes) WriteAt(ports, kData, 0x21);
   };
   EXPECT_EQ(EndOf(writeOn).code, kNoEnd);
   kernel.now += kPresenceLookNanoseconds;
@@ -139,14 +140,17 @@ TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondO
   EXPECT_TRUE(kernel.AllLetGo());
 }
 
+// The port routing stops it before any port is opened.
 TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
   FakeKernel kernel;
   LinuxPrinterPorts ports(kernel);
+  ResetRuntimeFor({screen, nullptr, nullptr, &ports});
   for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
-    EndOfRun end = EndOf([&] { ports.Read(address); });
+    EndOfRun end = EndOf([&] { PortIn(address); });
     EXPECT_EQ(end.code, kConsistencyStop) << address;
   }
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);
+  ResetRuntimeFor({screen});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "support/fake_kernel.h"
+#include "support/port_by_address.h"
 
 namespace {
 
@@ -15,17 +16,17 @@ class PpdevPortTest : public ::testing::Test {
 
   // One bus read of a register, as the bus sends it with a settle count of 1.
   void BusReadOf(uint8_t busRegister) {
-    ports.Write(kData, busRegister);
-    ports.Write(kControl, 0x14);
-    ports.Read(kControl);
-    ports.Write(kControl, 0x10);
-    ports.Write(kControl, 0x1A);
-    ports.Read(kControl);
-    ports.Read(kStatus);
-    ports.Write(kControl, 0x18);
-    ports.Read(kControl);
-    ports.Read(kStatus);
-    ports.Write(kControl, 0x10);
+    WriteAt(ports, kData, busRegister);
+    WriteAt(ports, kControl, 0x14);
+    ReadAt(ports, kControl);
+    WriteAt(ports, kControl, 0x10);
+    WriteAt(ports, kControl, 0x1A);
+    ReadAt(ports, kControl);
+    ReadAt(ports, kStatus);
+    WriteAt(ports, kControl, 0x18);
+    ReadAt(ports, kControl);
+    ReadAt(ports, kStatus);
+    WriteAt(ports, kControl, 0x10);
   }
 
   FakeKernel kernel;
@@ -33,7 +34,7 @@ class PpdevPortTest : public ::testing::Test {
 };
 
 TEST_F(PpdevPortTest, AJobsStartOneCellReadAndTheEndReachTheKernelInThisOrder) {
-  ports.Write(kControl, 0x10);  // the attach
+  WriteAt(ports, kControl, 0x10);  // the attach
   BusReadOf(0x21);
   ports.Release();
 
@@ -69,9 +70,9 @@ TEST_F(PpdevPortTest, TheTableIsReadOnceAndOpensNothing) {
 
 TEST_F(PpdevPortTest, EachPortNumberOpensItsOwnParportDevice) {
   kernel = FakeKernel({0x3BC, 0x378, 0x278});
-  ports.Read(0x278 + 1);
-  ports.Write(0x3BC, 0x55);
-  ports.Write(0x378 + 2, 0x10);
+  ReadAt(ports, 0x278 + 1);
+  WriteAt(ports, 0x3BC, 0x55);
+  WriteAt(ports, 0x378 + 2, 0x10);
   auto opens = kernel.CallsWith("open");
   EXPECT_EQ(opens, (std::vector<std::string>{"open /dev/parport2 = 3", "open /dev/parport0 = 4",
                                              "open /dev/parport1 = 5"}));
@@ -88,22 +89,22 @@ TEST_F(PpdevPortTest, ControlWritesKeepTheFourLineBitsAndLeaveTheInterruptEnable
       {0x10, "00h"}, {0x14, "04h"}, {0x12, "02h"}, {0x1B, "0Bh"},
       {0x13, "03h"}, {0x1A, "0Ah"}, {0x18, "08h"}, {0xFF, "0Fh"},
   };
-  ports.Read(kStatus);  // opens
+  ReadAt(ports, kStatus);  // opens
   for (const Case& c : cases) {
     kernel.calls.clear();
-    ports.Write(kControl, c.written);
+    WriteAt(ports, kControl, c.written);
     EXPECT_EQ(kernel.calls, std::vector<std::string>{std::string("ioctl 3 PPWCONTROL ") + c.reaching})
         << "written " << int(c.written);
   }
 }
 
 TEST_F(PpdevPortTest, AControlReadGivesTheValueWrittenWithoutAKernelCallAndTakesAPortReadsTime) {
-  ports.Write(kControl, 0x1A);
+  WriteAt(ports, kControl, 0x1A);
   kernel.calls.clear();
   for (uint64_t step : {1u, 100u, 999u, 5000u}) {
     kernel.clockStep = step;
     uint64_t before = kernel.now;
-    EXPECT_EQ(ports.Read(kControl), 0x1A);
+    EXPECT_EQ(ReadAt(ports, kControl), 0x1A);
     EXPECT_GE(kernel.now - before, kControlReadNanoseconds) << "clock step " << step;
   }
   EXPECT_TRUE(kernel.calls.empty());
@@ -113,36 +114,36 @@ TEST_F(PpdevPortTest, AControlReadGivesTheValueWrittenWithoutAKernelCallAndTakes
 // one's start, however long each look at the clock takes; an access between
 // them starts afresh.
 TEST_F(PpdevPortTest, ControlReadsInARowLastAReadsTimeEachFromTheFirstOnesStart) {
-  ports.Write(kControl, 0x1A);
+  WriteAt(ports, kControl, 0x1A);
   for (uint64_t step : {1u, 300u, 999u}) {
     kernel.clockStep = step;
     uint64_t before = kernel.now;
-    for (int read = 0; read < 3; ++read) ports.Read(kControl);
+    for (int read = 0; read < 3; ++read) ReadAt(ports, kControl);
     EXPECT_GE(kernel.now - before, 3 * kControlReadNanoseconds) << "clock step " << step;
     EXPECT_LT(kernel.now - before, 3 * kControlReadNanoseconds + 2 * step) << "clock step " << step;
-    ports.Write(kControl, 0x18);
+    WriteAt(ports, kControl, 0x18);
   }
   kernel.clockStep = 300;
-  ports.Read(kControl);
-  ports.Read(kStatus);
+  ReadAt(ports, kControl);
+  ReadAt(ports, kStatus);
   uint64_t before = kernel.now;
-  ports.Read(kControl);
+  ReadAt(ports, kControl);
   EXPECT_GE(kernel.now - before, kControlReadNanoseconds);
 }
 
 TEST_F(PpdevPortTest, AControlReadBeforeAnyWriteAsksTheKernelForItsCopy) {
-  ports.Read(kData);  // opens
+  ReadAt(ports, kData);  // opens
   kernel.controlRegister = 0x04;
-  EXPECT_EQ(ports.Read(kControl), 0x04);
+  EXPECT_EQ(ReadAt(ports, kControl), 0x04);
   EXPECT_EQ(kernel.CallsWith("PPRCONTROL"), std::vector<std::string>{"ioctl 3 PPRCONTROL = 04h"});
 }
 
 TEST_F(PpdevPortTest, DataAndStatusGoToTheirRequestsAndAStatusWriteIsLeftOut) {
   kernel.status = [] { return uint8_t{0xA8}; };
-  ports.Write(kData, 0x5A);
-  EXPECT_EQ(ports.Read(kData), 0x5A);
-  EXPECT_EQ(ports.Read(kStatus), 0xA8);
-  ports.Write(kStatus, 0x0F);  // the interface's exit does this; the port has no such register
+  WriteAt(ports, kData, 0x5A);
+  EXPECT_EQ(ReadAt(ports, kData), 0x5A);
+  EXPECT_EQ(ReadAt(ports, kStatus), 0xA8);
+  WriteAt(ports, kStatus, 0x0F);  // the interface's exit does this; the port has no such register
   EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
                                    "open /dev/parport0 = 3", "ioctl 3 PPEXCL", "ioctl 3 PPCLAIM",
                                    "ioctl 3 PPDATADIR 00h", "ioctl 3 PPWDATA 5Ah",
@@ -152,7 +153,7 @@ TEST_F(PpdevPortTest, DataAndStatusGoToTheirRequestsAndAStatusWriteIsLeftOut) {
 TEST_F(PpdevPortTest, ReleaseLetsGoOnceAndNothingBeforeTheFirstAccess) {
   ports.Release();
   EXPECT_TRUE(kernel.calls.empty());
-  ports.Write(kControl, 0x10);
+  WriteAt(ports, kControl, 0x10);
   ports.Release();
   size_t afterFirst = kernel.calls.size();
   ports.Release();
@@ -162,7 +163,7 @@ TEST_F(PpdevPortTest, ReleaseLetsGoOnceAndNothingBeforeTheFirstAccess) {
 
 TEST_F(PpdevPortTest, AnotherDriverOnThePortIsSharedWhenExclusiveAccessIsRefused) {
   kernel.otherDriverOnPort = true;
-  ports.Write(kControl, 0x10);
+  WriteAt(ports, kControl, 0x10);
   EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
                                    "open /dev/parport0 = 3", "ioctl 3 PPEXCL",
                                    "ioctl 3 PPCLAIM = ENXIO", "close 3", "open /dev/parport0 = 4",
@@ -177,7 +178,7 @@ TEST_F(PpdevPortTest, AKernelWithoutExclusiveAccessIsUsedShared) {
     FakeKernel local;
     local.ioctlErrors[PpdevRequest::Exclusive] = error;
     LinuxPrinterPorts shared(local);
-    shared.Write(kControl, 0x10);
+    WriteAt(shared, kControl, 0x10);
     EXPECT_EQ(local.CallsWith("PPCLAIM"), std::vector<std::string>{"ioctl 3 PPCLAIM"});
     EXPECT_EQ(local.CallsWith("PPWCONTROL"), std::vector<std::string>{"ioctl 3 PPWCONTROL 00h"});
     shared.Release();

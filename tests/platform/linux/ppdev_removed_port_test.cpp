@@ -9,6 +9,7 @@
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/fresh_runtime.h"
+#include "support/port_by_address.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST_F(RemovedPortTest, APortRemovedAtAnyMomentEndsTheRunSoonWithError019NamingI
     removal.arrange(kernel);
     int statusReads = 0;
     EndOfRun end = EndOf([&] {
-      ports.Write(kControl, 0x04);
-      for (; statusReads < 100; ++statusReads) ports.Read(kStatus);
+      WriteAt(ports, kControl, 0x04);
+      for (; statusReads < 100; ++statusReads) ReadAt(ports, kStatus);
     });
     ports.Release();
 
