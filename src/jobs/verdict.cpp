@@ -61,8 +61,8 @@ std::string RewrittenName() {
 }
 
 // What of a hex file did not reach the chip (or the comparison: done "compared"
-// in place of "burnt") as it stands, or looks cut.
-std::vector<std::string> FileConcerns(const std::string& done) {
+// in place of "burnt") as it stands: each makes the job one with faults.
+std::vector<std::string> FileFaults(const std::string& done) {
   const JobTally& t = Tally;
   std::vector<std::string> concerns;
   if (Settings.Format == Binary) return concerns;
@@ -77,13 +77,24 @@ std::vector<std::string> FileConcerns(const std::string& done) {
                        " ignored, the data went to their 16-bit addresses");
   if (t.wrappedRecords > 0)
     concerns.push_back(Records(t.wrappedRecords, "data") + " ran past FFFFh and went on at 0000h");
-  // Only a file read to its end can be said to lack data or its end record.
-  if (!t.completed) return concerns;
-  if (t.dataRecords == 0)
-    concerns.push_back("no data at all: nothing was " + done);
-  else if (t.endRecordMissing)
-    concerns.push_back("it ended without its end record");
+  // Only a file read to its end can be said to lack data.
+  if (t.completed && t.dataRecords == 0) concerns.push_back("no data at all: nothing was " + done);
   return concerns;
+}
+
+// A file read to its end without an end record lost nothing: srec_cat writes
+// such files. Said, but no fault.
+std::vector<std::string> FileRemarks() {
+  const JobTally& t = Tally;
+  if (Settings.Format == Binary || !t.completed || !t.endRecordMissing || t.dataRecords == 0) return {};
+  return {"it has no end record, and every line of it was read (srec_cat writes an end record only "
+          "when given an execution start address, e.g. -Execution_Start_Address=0)"};
+}
+
+// The faults, then the remarks.
+std::vector<std::string> FileConcerns(std::vector<std::string> faults) {
+  for (const std::string& remark : FileRemarks()) faults.push_back(remark);
+  return faults;
 }
 
 // The outcome's line, then the file's concerns on a line of their own.
@@ -99,14 +110,14 @@ std::vector<std::string> WithFileConcerns(const std::string& first,
 
 std::vector<std::string> BurnVerdict() {
   const JobTally& t = Tally;
-  std::vector<std::string> concerns = FileConcerns("burnt");
+  std::vector<std::string> faults = FileFaults("burnt");
   std::string outcome = !t.completed ? "burn ended early"
-                        : t.cellsPassedOver > 0 || !concerns.empty() ? "burn finished with faults"
-                                                                     : "burn complete";
+                        : t.cellsPassedOver > 0 || !faults.empty() ? "burn finished with faults"
+                                                                   : "burn complete";
   std::string counts = Cells(t.cellsVerified) + " burnt and verified";
   if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
   if (t.cellsPassedOver > 0) counts += PassedOver();
-  return WithFileConcerns(outcome + ": " + counts, concerns);
+  return WithFileConcerns(outcome + ": " + counts, FileConcerns(faults));
 }
 
 std::string Byte(uint8_t value) { return HexByte(value) + "h"; }
@@ -127,7 +138,8 @@ std::string Differences(bool fromFile) {
 
 std::vector<std::string> VerifyVerdict() {
   const JobTally& t = Tally;
-  std::vector<std::string> concerns = FileConcerns("compared");
+  std::vector<std::string> faults = FileFaults("compared");
+  std::vector<std::string> concerns = FileConcerns(faults);
   std::string counts = Cells(t.cellsCompared) + " compared";
   if (t.cellsDiffering > 0)
     counts = std::to_string(t.cellsDiffering) + " of " + counts + " differ, " +
@@ -135,9 +147,9 @@ std::vector<std::string> VerifyVerdict() {
              Differences(true);
   if (!t.completed) return WithFileConcerns("verify ended early: " + counts, concerns);
   if (t.cellsDiffering > 0) return WithFileConcerns("verify found differences: " + counts, concerns);
-  if (!concerns.empty())
+  if (!faults.empty())
     return WithFileConcerns("verify finished with faults: " + counts + ", all equal", concerns);
-  return {"verify complete: all " + Cells(t.cellsCompared) + " equal"};
+  return WithFileConcerns("verify complete: all " + Cells(t.cellsCompared) + " equal", concerns);
 }
 
 std::string BlankCheckVerdict() {

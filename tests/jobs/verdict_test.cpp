@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "ROM.HEX -Motorola -o ROM-s1.HEX -Motorola -Address_Length=2 "
                      "-Execution_Start_Address=0 rewrites them as S1); 2 Intel extended address "
                      "records ignored, the data went to their 16-bit addresses; 2 data records ran "
-                     "past FFFFh and went on at 0000h; it ended without its end record"}},
+                     "past FFFFh and went on at 0000h; it has no end record, and every line of it "
+                     "was read (srec_cat writes an end record only when given an execution start "
+                     "address, e.g. -Execution_Start_Address=0)"}},
         // A file not read to its end cannot be said to lack data or its end.
         VerdictCase{"EndedEarlyWithAConcern", 'B', Motorola, "ROM.HEX", 0, Started(HexBurn(0, 1, 0, 0, true)),
                     {"burn ended early: 0 cells burnt and verified",

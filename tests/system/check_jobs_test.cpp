@@ -234,9 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "kelvaro: {hex}: 1 S2/S3 data record skipped, only S1 records are compared (srec_cat "
                     "{hex} -Motorola -o {stem}-s1.HEX -Motorola -Address_Length=2 "
                     "-Execution_Start_Address=0 rewrites them as S1)\n"},
+        // As srec_cat writes Motorola and Tektronix files without a start address.
         HexFileCase{"NoEndRecord", Record(Intel, 0x100, {1, 2, 3}), 0,
-                    "kelvaro: verify finished with faults: 3 cells compared, all equal\n"
-                    "kelvaro: {hex}: it ended without its end record\n"},
+                    "kelvaro: verify complete: all 3 cells equal\n"
+                    "kelvaro: {hex}: it has no end record, and every line of it was read (srec_cat "
+                    "writes an end record only when given an execution start address, e.g. "
+                    "-Execution_Start_Address=0)\n"},
         HexFileCase{"NoData", "nothing here\r\n", 0,
                     "kelvaro: verify finished with faults: 0 cells compared, all equal\n"
                     "kelvaro: {hex}: no data at all: nothing was compared\n"}),

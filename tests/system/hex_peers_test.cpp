@@ -120,6 +120,10 @@ TEST_P(WeBurnPeerFile, IntoAnErasedChipAtItsAddresses) {
 
   ProgramRun burn = Run({"1", "0", "B", peerHex, "1"});
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
+  // With an end record or without (srec_cat writes none without a start
+  // address), the tool's file burns whole.
+  EXPECT_TRUE(burn.errors.starts_with("kelvaro: burn complete: " + Decimal(peer.size) +
+                                      " cells burnt and verified\n")) << burn.errors;
   EXPECT_EQ(JobRow(burn, "Brenne"),
             "Brenne Speicherzelle " + Decimal(peer.start + peer.size - 1) + ", fertig.");
   std::string expected = Erased(65536);

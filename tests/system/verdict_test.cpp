@@ -36,6 +36,10 @@ const std::string kS2Line = "S2080012340102030499\r\n";
 const std::string kSrecCat =
     "-Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)";
 
+const std::string kNoEndRecord =
+    "it has no end record, and every line of it was read (srec_cat writes an end record only when "
+    "given an execution start address, e.g. -Execution_Start_Address=0)";
+
 class VerdictTest : public SimRunTest, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
@@ -102,10 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                     IntelFile(0xFFFE, {1, 2, 3, 4}), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 4 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h\n"},
+        // srec_cat's Motorola and Tektronix files without a start address.
         VerdictCase{"NoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
-                    Record(Intel, 0x100, {1, 2}), {}, "\n", {}, 0,
+                    Record(Motorola, 0x100, {1, 2}) + Record(Tektronix, 0x200, {3}), {}, "\n", {}, 0,
+                    "kelvaro: burn complete: 3 cells burnt and verified\n"
+                    "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
+        VerdictCase{"NoEndRecordAndAWrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Intel, 0xFFFF, {1, 2}), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 2 cells burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: it ended without its end record\n"},
+                    "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h; " +
+                        kNoEndRecord + "\n"},
+        VerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+                    Record(Intel, 0x100, {1, 2}), {"--weak", "257:2"}, "\n", Answers("f"), 0,
+                    "kelvaro: burn finished with faults: 1 cell burnt and verified; 1 cell passed "
+                    "over after a failed verify: 0101h\n"
+                    "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
         VerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
                     {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
