@@ -13,7 +13,6 @@
 #include "platform/pc/interrupts.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/run_end.h"
-#include "platform/terminal/stderr_note.h"
 
 namespace {
 
@@ -58,8 +57,7 @@ int RunProgram(Machine& machine, const std::vector<std::string>& arguments) {
   end = RunExitChain(end);
   EndStep(end, ReleasePorts);
   EndStep(end, RestoreKeyboard);
-  for (const std::string& line : Verdict()) HoldNote(line);
-  int code = WriteRunEnd(end);
+  int code = WriteRunEnd(end, Verdict);
   machine.keyboard.Restore();  // once more, where the first try failed
   return code;
 }

@@ -62,7 +62,7 @@ bool BurnCell(uint16_t address, uint8_t value) {
   Delay(Card.BurnTime);
   BusWrite(ControlWord(), kAddressOutDataIn);
   PulseEnded(address, Card.BurnTime);
-  bool verified = ReadAddressed(address) == value;
+  Card.VerifyRead = ReadAddressed(address);
   BusWrite(ControlWord(), kAllInputs);
-  return verified;
+  return Card.VerifyRead == value;
 }

@@ -5,6 +5,7 @@
 struct CardState {
   uint8_t CardBase = 0;
   uint8_t BurnTime = 0;
+  uint8_t VerifyRead = 0;  // what the last BurnCell's verify read back
 };
 
 extern CardState Card;

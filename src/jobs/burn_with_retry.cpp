@@ -11,7 +11,7 @@ void CountVerified(int attempts) {
   if (attempts > 1) ++Tally.cellsRetried;
 }
 
-void CountPassedOver(uint16_t cell) {
+void CountPassedOver(const CellDifference& cell) {
   if (Tally.firstPassedOver.size() < kPassedOverNamed) Tally.firstPassedOver.push_back(cell);
   ++Tally.cellsPassedOver;
 }
@@ -24,8 +24,11 @@ void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
   for (int attempts = 1;; ++attempts) {
     bool verified = BurnCell(cell, value);
     if (verified) CountVerified(attempts);
+    // Held while the prompt waits: a run that ends there names the cell.
+    Tally.failing = verified ? std::nullopt : std::optional(CellDifference{cell, value, Card.VerifyRead});
     bool retry = !verified && BurnErrorPrompt();
-    if (!verified && !retry) CountPassedOver(cell);
+    if (!verified && !retry) CountPassedOver(*Tally.failing);
+    if (!retry) Tally.failing.reset();
     EscTest();
     if (!retry) return;
     ProgressStep(kBurnProgressColumn, cell);

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-// A cell of a verify or a blank check that does not hold what it should.
+// A cell that does not hold what it should: one of a verify or a blank
+// check, or one whose verify failed in a burn.
 struct CellDifference {
   uint16_t cell;
   uint8_t expected;  // the file's byte; FFh in a blank check
-  uint8_t held;      // the chip's
+  uint8_t held;      // the chip's, as read
 };
 
 // What the job did to the chip and with its file, counted as it goes, so
@@ -20,7 +22,8 @@ struct JobTally {
   int32_t cellsVerified = 0;    // burnt, and the read-back held the value
   int32_t cellsRetried = 0;     // of those, the ones that took more than one attempt
   int32_t cellsPassedOver = 0;  // failed their verify, and the operator went on
-  std::vector<uint16_t> firstPassedOver;  // their addresses, the first few
+  std::vector<CellDifference> firstPassedOver;  // the first few
+  std::optional<CellDifference> failing;  // failed its verify, the operator not yet gone on
   // A verify or a blank check:
   int32_t cellsCompared = 0;
   int32_t cellsDiffering = 0;

@@ -1,5 +1,7 @@
 #include "jobs/verdict.h"
 
+#include <string_view>
+
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "records/hex_text.h"
@@ -34,13 +36,27 @@ std::string ReadVerdict() {
          kFileKinds[Settings.Format] + ")";
 }
 
+std::string Byte(uint8_t value) { return HexByte(value) + "h"; }
+
+std::string FileAndChip(const CellDifference& d) {
+  return "file " + Byte(d.expected) + " chip " + Byte(d.held);
+}
+
+// The first few cells named with the file's byte and the chip's (a blank
+// check's expected byte is no file's: only the chip's), then how many more.
+std::string Named(const std::vector<CellDifference>& first, int32_t count, bool fromFile) {
+  std::string named;
+  for (const CellDifference& d : first)
+    named += (named.empty() ? "" : "; ") + Hex(d.cell) + (fromFile ? " " + FileAndChip(d) : " holds " + Byte(d.held));
+  int32_t more = count - static_cast<int32_t>(first.size());
+  if (more > 0) named += "; and " + std::to_string(more) + " more";
+  return named;
+}
+
 std::string PassedOver() {
   const JobTally& t = Tally;
-  std::string named;
-  for (uint16_t cell : t.firstPassedOver) named += (named.empty() ? "" : " ") + Hex(cell);
-  int32_t more = t.cellsPassedOver - static_cast<int32_t>(t.firstPassedOver.size());
-  if (more > 0) named += " and " + std::to_string(more) + " more";
-  return "; " + Cells(t.cellsPassedOver) + " passed over after a failed verify: " + named;
+  return "; " + Cells(t.cellsPassedOver) + " passed over after a failed verify: " +
+         Named(t.firstPassedOver, t.cellsPassedOver, true);
 }
 
 // The name as one word of a shell command line.
@@ -117,23 +133,8 @@ std::vector<std::string> BurnVerdict() {
   std::string counts = Cells(t.cellsVerified) + " burnt and verified";
   if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
   if (t.cellsPassedOver > 0) counts += PassedOver();
+  if (t.failing) counts += "; cell " + Hex(t.failing->cell) + " failed its verify: " + FileAndChip(*t.failing);
   return WithFileConcerns(outcome + ": " + counts, FileConcerns(faults));
-}
-
-std::string Byte(uint8_t value) { return HexByte(value) + "h"; }
-
-// The differing cells, the first few named with the file's and the chip's
-// byte (a blank check's expected byte is no file's: only the chip's).
-std::string Differences(bool fromFile) {
-  const JobTally& t = Tally;
-  std::string named;
-  for (const CellDifference& d : t.firstDiffering) {
-    named += (named.empty() ? "" : "; ") + Hex(d.cell);
-    named += fromFile ? " file " + Byte(d.expected) + " chip " + Byte(d.held) : " holds " + Byte(d.held);
-  }
-  int32_t more = t.cellsDiffering - static_cast<int32_t>(t.firstDiffering.size());
-  if (more > 0) named += "; and " + std::to_string(more) + " more";
-  return named;
 }
 
 std::vector<std::string> VerifyVerdict() {
@@ -144,7 +145,7 @@ std::vector<std::string> VerifyVerdict() {
   if (t.cellsDiffering > 0)
     counts = std::to_string(t.cellsDiffering) + " of " + counts + " differ, " +
              std::to_string(t.cellsStillBurnable) + " of them could still be burnt without an erase: " +
-             Differences(true);
+             Named(t.firstDiffering, t.cellsDiffering, true);
   if (!t.completed) return WithFileConcerns("verify ended early: " + counts, concerns);
   if (t.cellsDiffering > 0) return WithFileConcerns("verify found differences: " + counts, concerns);
   if (!faults.empty())
@@ -156,18 +157,43 @@ std::string BlankCheckVerdict() {
   const JobTally& t = Tally;
   std::string counts = Cells(t.cellsCompared) + " checked";
   if (t.cellsDiffering > 0)
-    counts = std::to_string(t.cellsDiffering) + " of " + counts + " not erased: " + Differences(false);
+    counts = std::to_string(t.cellsDiffering) + " of " + counts + " not erased: " + Named(t.firstDiffering, t.cellsDiffering, false);
   if (!t.completed) return "blank check ended early: " + counts;
   if (t.cellsDiffering > 0) return "blank check found written cells: " + counts;
   return "blank check complete: all " + Cells(t.cellsCompared) + " erased";
 }
 
-}  // namespace
-
-std::vector<std::string> Verdict() {
-  if (!Tally.started) return {};
+std::vector<std::string> JobVerdict() {
   if (Settings.Command == 'L') return {ReadVerdict()};
   if (Settings.Command == 'V') return VerifyVerdict();
   if (Settings.Command == 'P') return {BlankCheckVerdict()};
   return BurnVerdict();
+}
+
+// A break or a runtime error after the job had done every cell: the exit
+// code is the failure's.
+bool FailedAfterTheJob(const ProgramEnd& end) { return Tally.completed && end.Failed(); }
+
+std::string TheFailure(const ProgramEnd& end) {
+  std::string why = end.kind == EndKind::Break ? "a break (Ctrl-C or a signal)" : end.reason;
+  return "; the failure: " + (why.empty() ? "" : why + "; ") + "exit code " + std::to_string(end.code);
+}
+
+// "burn complete: COUNTS" -> "burn done, then the run failed: COUNTS; the
+// failure: WHY; exit code N"; any other outcome keeps its words.
+std::string AfterwardsFailed(const std::string& line, const ProgramEnd& end) {
+  size_t colon = line.find(": ");
+  std::string outcome = line.substr(0, colon);
+  constexpr std::string_view kComplete = " complete";
+  if (outcome.ends_with(kComplete)) outcome.replace(outcome.size() - kComplete.size(), kComplete.size(), " done");
+  return outcome + ", then the run failed" + line.substr(colon) + TheFailure(end);
+}
+
+}  // namespace
+
+std::vector<std::string> Verdict(const ProgramEnd& end) {
+  if (!Tally.started) return {};
+  std::vector<std::string> lines = JobVerdict();
+  if (FailedAfterTheJob(end)) lines[0] = AfterwardsFailed(lines[0], end);
+  return lines;
 }

@@ -52,6 +52,7 @@ TEST_F(BurnWithRetryTest, ARetryBurnsTheSameValueAgainUntilTheCellHoldsIt) {
   EXPECT_EQ(Tally.cellsVerified, 1);
   EXPECT_EQ(Tally.cellsRetried, 1);
   EXPECT_EQ(Tally.cellsPassedOver, 0);
+  EXPECT_FALSE(Tally.failing);  // it held in the end
   EXPECT_EQ(Shown(screen).Row(1), "Brenne Speicherzelle 5");
 }
 
@@ -64,9 +65,14 @@ TEST_F(BurnWithRetryTest, GoingOnLeavesTheCellAndNamesOnlyTheFirstPassedOver) {
   for (uint16_t cell = 0; cell < cells; ++cell) EXPECT_EQ(bench->Chip().Read(cell), 0xFF);
   EXPECT_EQ(Tally.cellsVerified, 0);
   EXPECT_EQ(Tally.cellsPassedOver, cells);
-  std::vector<uint16_t> named;
-  for (uint16_t cell = 0; cell < kPassedOverNamed; ++cell) named.push_back(cell);
-  EXPECT_EQ(Tally.firstPassedOver, named);
+  // Each named with the byte it should hold and the one its verify read.
+  ASSERT_EQ(Tally.firstPassedOver.size(), kPassedOverNamed);
+  for (uint16_t cell = 0; cell < kPassedOverNamed; ++cell) {
+    EXPECT_EQ(Tally.firstPassedOver[cell].cell, cell);
+    EXPECT_EQ(Tally.firstPassedOver[cell].expected, 0x00);
+    EXPECT_EQ(Tally.firstPassedOver[cell].held, 0xFF);
+  }
+  EXPECT_FALSE(Tally.failing);
 }
 
 // The cell on the screen is burnt and counted before the Esc test ends the job.
@@ -78,7 +84,8 @@ TEST_F(BurnWithRetryTest, EscTypedDuringTheBurnEndsTheJobAfterTheCell) {
   EXPECT_TRUE(screen.output.ends_with("16, abgebrochen\r\n")) << screen.output;
 }
 
-// "a" at the prompt ends the job: the cell is neither verified nor passed over.
+// "a" at the prompt ends the job: the cell is neither verified nor passed
+// over, but held as the one that failed, with its bytes.
 TEST_F(BurnWithRetryTest, AbortingAtThePromptCountsTheCellNowhere) {
   WorkbenchOptions options;
   options.programmingVoltage = false;
@@ -87,6 +94,10 @@ TEST_F(BurnWithRetryTest, AbortingAtThePromptCountsTheCellNowhere) {
   EXPECT_EQ(Tally.cellsVerified, 0);
   EXPECT_EQ(Tally.cellsPassedOver, 0);
   EXPECT_TRUE(Tally.firstPassedOver.empty());
+  ASSERT_TRUE(Tally.failing);
+  EXPECT_EQ(Tally.failing->cell, 7);
+  EXPECT_EQ(Tally.failing->expected, 0x00);
+  EXPECT_EQ(Tally.failing->held, 0xFF);
 }
 
 }  // namespace

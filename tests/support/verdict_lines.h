@@ -11,7 +11,13 @@ inline constexpr const char* kVerdictOutcomes[] = {
     "kelvaro: read complete: ", "kelvaro: read ended early: ", "kelvaro: verify complete: ",
     "kelvaro: verify found differences: ", "kelvaro: verify finished with faults: ",
     "kelvaro: verify ended early: ", "kelvaro: blank check complete: ",
-    "kelvaro: blank check found written cells: ", "kelvaro: blank check ended early: "};
+    "kelvaro: blank check found written cells: ", "kelvaro: blank check ended early: ",
+    "kelvaro: burn done, then the run failed: ", "kelvaro: burn finished with faults, then the run failed: ",
+    "kelvaro: read done, then the run failed: ", "kelvaro: verify done, then the run failed: ",
+    "kelvaro: verify found differences, then the run failed: ",
+    "kelvaro: verify finished with faults, then the run failed: ",
+    "kelvaro: blank check done, then the run failed: ",
+    "kelvaro: blank check found written cells, then the run failed: "};
 
 inline std::string BesideTheVerdict(const std::string& errors, const std::string& file = "") {
   std::istringstream lines(errors);

@@ -632,7 +632,11 @@ TEST_F(FileFaultTest, AConsoleFailingAtTheEndOfTheJobIsARuntimeError) {
     if (c.code == EIO) SKIP_WITHOUT_STRACE();
     ProgramRun run = RunWithPipes(c.command(), "");
     EXPECT_EQ(run.exitCode, c.code) << run.errors;
-    EXPECT_EQ(BesideTheVerdict(run.errors), std::string("kelvaro: console output: ") + std::strerror(c.code) + "\n");
+    std::string reason = std::string("console output: ") + std::strerror(c.code);
+    EXPECT_EQ(run.errors, "kelvaro: " + reason + "\nkelvaro: read done, then the run failed: " +
+                              std::to_string(length) + " cells (0000h to " + HexWord(length - 1) +
+                              "h) into " + out + " (binary image); the failure: " + reason +
+                              "; exit code " + std::to_string(c.code) + "\n");
     EXPECT_EQ(ReadWholeFile(screen).find(", fertig."), std::string::npos);
     EXPECT_EQ(ReadWholeFile(out), Pattern(65536).substr(0, length));
   }
@@ -695,21 +699,25 @@ TEST_F(FileFaultTest, AChipFileThatLosesACellEndsTheRun) {
     std::string row;     // the screen's last text above the report
     std::string reason;  // behind "kelvaro: --chip FILE: "
     std::string burnt;   // the file's cells from 0; the rest erased
+    std::string verdict;
   };
+  const std::string closeFailed = "close: " + std::string(std::strerror(EIO));
   const Case cases[] = {
       // The chip file exists at its size: each pwrite is a programmed cell.
       {{"pwrite64", ENOSPC, 4}, "Brenne Speicherzelle 3", "write: " + std::string(std::strerror(ENOSPC)),
-       image.substr(0, 3)},
-      // The second close on it: the first lets go of what the look held.
-      {{"close", EIO, 2, chip}, "Brenne Speicherzelle 7, fertig.",
-       "close: " + std::string(std::strerror(EIO)), image},
+       image.substr(0, 3), "burn ended early: 3 cells burnt and verified"},
+      // The second close on it: the first lets go of what the look held. Every
+      // cell is done when it fails: the run fails all the same.
+      {{"close", EIO, 2, chip}, "Brenne Speicherzelle 7, fertig.", closeFailed, image,
+       "burn done, then the run failed: 8 cells burnt and verified; the failure: --chip " + chip +
+           ": " + closeFailed + "; exit code 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault.syscall);
     WriteWholeFile(chip, Erased(65536));
     ProgramRun run = RunWithPipes(WithFault(c.fault, Command({"1", "0", "B", "@image.bin"})), "\n");
     ExpectEndsWith(run, c.row, c.fault.error);
-    EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: --chip " + chip + ": " + c.reason + "\n");
+    EXPECT_EQ(run.errors, "kelvaro: --chip " + chip + ": " + c.reason + "\nkelvaro: " + c.verdict + "\n");
     EXPECT_EQ(ReadWholeFile(chip), c.burnt + Erased(65536 - c.burnt.size()));
     ExpectHookGivenBack();
   }

@@ -20,6 +20,7 @@ struct VerdictCase {
   std::vector<OperatorStep> steps;
   int code;
   std::string errors;  // "{dir}" is the test's directory
+  std::string chipFrom0 = "";  // the chip's first cells before the run; the rest erased
 };
 
 std::vector<OperatorStep> Answers(const std::string& keys) {
@@ -46,6 +47,7 @@ TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
   const VerdictCase& c = GetParam();
   tracing = false;
   if (!c.file.empty()) WriteWholeFile(dir.File(c.file), c.contents);
+  WriteWholeFile(chip, c.chipFrom0 + std::string(65536 - c.chipFrom0.size(), '\xff'));
   ProgramRun run = Run(dir.Named(c.arguments), c.input, c.steps, c.options);
   EXPECT_EQ(run.exitCode, c.code) << run.output;
   EXPECT_EQ(run.errors, Replace(c.errors, "{dir}", dir.path()));
@@ -62,14 +64,36 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(4, '\0'), {"--weak", "2:3"}, "\n", Answers("ww"), 0,
                     "kelvaro: burn complete: 4 cells burnt and verified, 1 of them after more "
                     "than one attempt\n"},
+        // Each passed-over cell with the file's byte and the one the chip
+        // reads: programming only clears bits.
         VerdictCase{"PassedOverCells", {"1", "0", "B", "@image.bin", "$10", "1"}, "image.bin",
-                    std::string(10, '\0'), {"--no-vpp"}, "\n", Answers("fwfffffffff"), 0,
+                    "\x5a\x11\x12\x13\x14\x15\x16\x17\x18\x19", {"--no-vpp"}, "\n",
+                    Answers("fwfffffffff"), 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified; 10 cells "
-                    "passed over after a failed verify: 0010h 0011h 0012h 0013h 0014h 0015h 0016h "
-                    "0017h and 2 more\n"},
+                    "passed over after a failed verify: 0010h file 5Ah chip FFh; 0011h file 11h chip "
+                    "FFh; 0012h file 12h chip FFh; 0013h file 13h chip FFh; 0014h file 14h chip FFh; "
+                    "0015h file 15h chip FFh; 0016h file 16h chip FFh; 0017h file 17h chip FFh; and 2 "
+                    "more\n"},
+        VerdictCase{"CellsThatHoldBitsTheImageLacks", {"1", "0", "B", "@image.bin", "0", "1"},
+                    "image.bin", "\xf0\x11\x3c", {}, "\n", Answers("ff"), 0,
+                    "kelvaro: burn finished with faults: 1 cell burnt and verified; 2 cells passed "
+                    "over after a failed verify: 0000h file F0h chip 00h; 0002h file 3Ch chip 28h\n",
+                    "\x0f\x11\x69"},
+        // The cell the run ended at is named with its bytes too.
         VerdictCase{"AbortedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
-                    std::string(8, '\0'), {"--weak", "5:2"}, "\n", Answers("a"), 0,
-                    "kelvaro: burn ended early: 5 cells burnt and verified\n"},
+                    std::string(5, '\0') + "\x42" + std::string(2, '\0'), {"--weak", "5:2"}, "\n",
+                    Answers("a"), 0,
+                    "kelvaro: burn ended early: 5 cells burnt and verified; cell 0005h failed its "
+                    "verify: file 42h chip FFh\n"},
+        VerdictCase{"InputEndedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+                    "\x42\x43", {"--weak", "1:2"}, "\n", {}, 100,
+                    "kelvaro: keyboard: the input ended while a key was awaited\n"
+                    "kelvaro: burn ended early: 1 cell burnt and verified; cell 0001h failed its "
+                    "verify: file 43h chip FFh\n"},
+        VerdictCase{"RetriedUntilItHeld", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+                    "\x42\x43", {"--weak", "1:2"}, "\n", Answers("w"), 0,
+                    "kelvaro: burn complete: 2 cells burnt and verified, 1 of them after more than "
+                    "one attempt\n"},
         VerdictCase{"BinaryRead", {"1", "0", "L", "@out.bin", "$100", "300"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 300 cells (0100h to 022Bh) into {dir}/out.bin "
                     "(binary image)\n"},
@@ -119,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}), {"--weak", "257:2"}, "\n", Answers("f"), 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified; 1 cell passed "
-                    "over after a failed verify: 0101h\n"
+                    "over after a failed verify: 0101h file 02h chip FFh\n"
                     "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
         VerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
                     {}, "\n", {}, 0,

@@ -19,7 +19,7 @@ std::string ConsoleText(const ProgramEnd& end) {
 
 }  // namespace
 
-int WriteRunEnd(ProgramEnd end) {
+int WriteRunEnd(ProgramEnd end, ClosingLines closing) {
   if (end.kind == EndKind::Break) FlushKeyboard();  // a break empties the keyboard
   try {
     CloseConsole(ConsoleText(end));
@@ -33,6 +33,8 @@ int WriteRunEnd(ProgramEnd end) {
       }
     }
   }
+  if (closing != nullptr)
+    for (const std::string& line : closing(end)) HoldNote(line);
   WriteEndNotes(end.kind == EndKind::RuntimeError ? end.reason : "", CurrentColumn() != 1);
   return end.code;
 }
