@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr const char* kFileKinds[] = {"binary image",   "Intel records",
-                                      "Elektor records", "Motorola records",
-                                      "MOS Technology records", "Tektronix records"};
-
 std::string Cells(int32_t count) {
   return std::to_string(count) + (count == 1 ? " cell" : " cells");
 }

@@ -9,3 +9,8 @@ constexpr RecordFormat Elektor = 2;
 constexpr RecordFormat Motorola = 3;
 constexpr RecordFormat MosTechnology = 4;
 constexpr RecordFormat Tektronix = 5;
+
+// What a file of each format holds, in words, by format number.
+inline constexpr const char* kFileKinds[] = {"binary image",    "Intel records",
+                                             "Elektor records", "Motorola records",
+                                             "MOS Technology records", "Tektronix records"};

@@ -232,14 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "log in again): Permission denied",
                  {"open /dev/parport0 EACCES"}},
         PortCase{"NoEntry", "no-entry", 1, "Druckerport nicht vorhanden.",
-                 "kelvaro: no printer port 1: /proc/sys/dev/parport is missing (No such file or "
-                 "directory): the kernel's parport driver is not loaded; sudo modprobe parport_pc loads "
-                 "the driver",
+                 "kelvaro: refused: no printer port 1: /proc/sys/dev/parport is missing (No such file "
+                 "or directory): the kernel's parport driver is not loaded; sudo modprobe parport_pc "
+                 "loads the driver; nothing was done",
                  {"base-addr parport0 ENOENT"}},
         PortCase{"NoPort", "no-port", 1, "Druckerport nicht vorhanden.",
-                 "kelvaro: no printer port 1: /proc/sys/dev/parport/parport0 is missing (No such "
-                 "file or directory): the kernel has no such port; sudo modprobe parport_pc loads the "
-                 "driver",
+                 "kelvaro: refused: no printer port 1: /proc/sys/dev/parport/parport0 is missing (No "
+                 "such file or directory): the kernel has no such port; sudo modprobe parport_pc loads "
+                 "the driver; nothing was done",
                  {"base-addr parport0 ENOENT"}},
         PortCase{"NoAddressThroughPpdev", "no-address", 0, "", "",
                  {"base-addr parport0 ok", "open /dev/parport0 ok", "PPCLAIM ok"}},
@@ -407,7 +407,7 @@ TEST_F(EmulatedPpdevTest, HintsAndTheVerdictStandBelowTheScreensLastOutput) {
   };
   const Case cases[] = {
       {"no-entry", "Druckerport nicht vorhanden.",
-       "kelvaro: no printer port 1: /proc/sys/dev/parport is missing"},
+       "kelvaro: refused: no printer port 1: /proc/sys/dev/parport is missing"},
       {"no-device", "Runtime error 002 at ", "kelvaro: cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev)"},
       {"no-permission", "Runtime error 013 at ", "kelvaro: cannot open /dev/parport0 (join group lp: sudo usermod"},
       {"", ", fertig.", "kelvaro: read complete: 16 cells (0000h to 000Fh)"},

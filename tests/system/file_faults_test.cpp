@@ -87,7 +87,11 @@ class FileFaultTest : public SimRunTest {
       EXPECT_NE(run.errors, "");
     } else {
       EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-      EXPECT_EQ(BesideTheVerdict(run.errors), "");
+      // A refusal, or a declined overwrite, says so in one line.
+      std::string beside = BesideTheVerdict(run.errors);
+      bool saysSo = beside.starts_with("kelvaro: refused: ") ||
+                    beside.ends_with(" is kept: the overwrite was not answered with j; nothing was done\n");
+      EXPECT_TRUE(beside.empty() || (saysSo && Count(beside, "\n") == 1)) << beside;
     }
     EXPECT_TRUE(ScreenText(rows).ends_with(row)) << run.output;
   }

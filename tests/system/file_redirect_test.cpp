@@ -325,8 +325,10 @@ TEST_F(FileRedirectTest, ALinkAtTheQuestionSaysWhereItLeads) {
     PlantLink();
     ProgramRun run = Run({"1", "0", "L", name, "0", "16"}, std::string(answer) + "\n");
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+    std::string declined = answer[0] == 'j' ? "" : "kelvaro: " + name + " is kept: the overwrite was not "
+                                                   "answered with j; nothing was done\n";
     EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + name + " is a symbolic link: overwriting it overwrites " +
-                              victim + "\n");
+                              victim + "\n" + declined);
     EXPECT_EQ(Seen(run).Row(2), kQuestion.substr(0, kQuestion.size() - 1));
     EXPECT_EQ(ReadWholeFile(victim), answer[0] == 'j' ? ReadWholeFile(chip).substr(0, 16) : "victim");
   }
@@ -342,14 +344,16 @@ TEST_F(FileRedirectTest, AFileOfSeveralHardLinksSaysSoAtTheQuestion) {
   const std::string twoLinks = " is a hard link, one of 2: overwriting it overwrites the file under all 2 names\n";
   ProgramRun run = Run({"1", "0", "L", victim, "0", "16"}, "n\n");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.errors, "kelvaro: " + victim + twoLinks);
+  const std::string kept = " is kept: the overwrite was not answered with j; nothing was done\n";
+  EXPECT_EQ(run.errors, "kelvaro: " + victim + twoLinks + "kelvaro: " + victim + kept);
 
   ASSERT_EQ(link(victim.c_str(), third.c_str()), 0);
   PlantLink();
   run = Run({"1", "0", "L", name, "0", "16"}, "n\n");
   EXPECT_EQ(run.errors, "kelvaro: " + name + " is a symbolic link: overwriting it overwrites " + victim +
                             "\nkelvaro: " + victim +
-                            " is a hard link, one of 3: overwriting it overwrites the file under all 3 names\n");
+                            " is a hard link, one of 3: overwriting it overwrites the file under all 3 names\n" +
+                            "kelvaro: " + name + kept);
   EXPECT_EQ(ReadWholeFile(second), "victim");
 }
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "dialogue_lines.h"
+#include "records/record_writer.h"
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"
@@ -85,21 +87,117 @@ TEST(FrontRunTest, ATimeOf256OrMoreIsWarnedOfAndTakenModulo256) {
   }
 }
 
-TEST(FrontRunTest, RefusalsEndWithOne) {
+// A refusal ends with 1 and the screen's one German line, byte for byte as
+// ever; one line on stderr tells a script's log what was refused and that
+// nothing was done. A declined overwrite says which file was kept.
+TEST(FrontRunTest, RefusalsEndWithOneAndSayOnStderrWhatWasRefused) {
   TempDir dir;
+  WriteWholeFile(dir.File("old.bin"), "abc");
+  WriteWholeFile(dir.File("big.bin"), std::string(65536, 'x'));
+  const std::string a = dir.File("a");
+  const std::string old = dir.File("old.bin");
   const struct {
     std::vector<std::string> arguments;
-    std::string message;
+    std::string message;  // "" for the declined overwrite
+    std::string errors;   // after "kelvaro: "
   } cases[] = {
-      {{"0", "0", "L", dir.File("a"), "0", "1"}, "Ungültiger Druckerport."},
-      {{"1", "0", "B", dir.File("missing")}, "Datei existiert nicht."},
-      {{"1", "0", "L", dir.File("a"), "0", "65537"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
+      {{"0", "0", "L", a, "0", "1"}, "Ungültiger Druckerport.",
+       "refused: port 0 is none of the printer ports 1, 2 and 3; nothing was done"},
+      {{"$10004", "0", "L", a, "0", "1"}, "Ungültiger Druckerport.",
+       "refused: port 65540 (taken modulo 65536: 4) is none of the printer ports 1, 2 and 3; nothing "
+       "was done"},
+      {{"x1", "0", "L", a, "0", "1"}, "Ungültiger Druckerport.", "refused: port \"x1\" is no number; nothing was done"},
+      {{"1", "-1", "L", a, "0", "1"}, "Ungültiger Slot.",
+       "refused: slot -1 (taken modulo 256: 255) is none of the slots 0 to 15; nothing was done"},
+      {{"1", "0", "\x1b[2J", a}, "Ungültiger Befehl.",
+       "refused: command \"^[[2J\" begins with none of L (read), B (burn), V (verify) and P (blank "
+       "check); nothing was done"},
+      {{"1", "0", "B", dir.File("missing")}, "Datei existiert nicht.",
+       "refused: there is no file " + dir.File("missing") + " to burn; nothing was done"},
+      {{"1", "0", "B", old, "1e"}, "Ungültige Startadresse.", "refused: start \"1e\" is no number; nothing was done"},
+      {{"1", "0", "B", old, "0", std::string(50, '9') + "x"}, "Ungültige Brennzeit.",
+       "refused: time \"" + std::string(40, '9') + "...\" (51 characters) is no number; nothing was done"},
+      {{"1", "0", "L", a, "0"}, "Zu wenig Parameter.",
+       "refused: a read needs a start and a length (arguments 5 and 6), and only 5 arguments were "
+       "given; nothing was done"},
+      {{"1", "0", "L", a, "0", ""}, "Ungültige Laenge.", "refused: length \"\" is no number; nothing was done"},
+      {{"1", "0", "L", a, "0", "1", "6"}, "Ungültiges Zielformat",
+       "refused: format 6 is none of the formats 0 to 5; nothing was done"},
+      {{"1", "0", "L", a, "65535", "2"}, "Das paßt nicht einmal in ein 64KB Eprom!",
+       "refused: 2 cells from cell 65535 reach cell 65536, past 65535, the last of a 64 KB EPROM; "
+       "nothing was done"},
+      {{"1", "0", "B", dir.File("big.bin"), "1"}, "Das paßt nicht einmal in ein 64KB Eprom!",
+       "refused: the image's 65536 bytes from cell 1 reach cell 65536, past 65535, the last of a 64 "
+       "KB EPROM; nothing was done"},
+      {{"1", "0", "V", dir.File("missing")}, "Datei existiert nicht.",
+       "refused: there is no file " + dir.File("missing") + " to verify the chip against; nothing was done"},
+      {{"1", "0", "P", "0"}, "Zu wenig Parameter.",
+       "refused: a blank check needs a start and a length (arguments 4 and 5), and only 4 arguments "
+       "were given; nothing was done"},
+      {{"1", "0", "P", "$8000", "32769"}, "Das paßt nicht einmal in ein 64KB Eprom!",
+       "refused: 32769 cells from cell 32768 reach cell 65536, past 65535, the last of a 64 KB EPROM; "
+       "nothing was done"},
+      // Answered j, then refused: the file is as it was.
+      {{"1", "0", "L", old, "0", "1", "9"}, "Ungültiges Zielformat",
+       "refused: format 9 is none of the formats 0 to 5; nothing was done, " + old + " is kept as it was"},
+      {{"1", "0", "L", old, "0", "1"}, "",
+       old + " is kept: the overwrite was not answered with j; nothing was done"},
   };
   for (const auto& c : cases) {
-    ProgramRun run = RunWithPipes(Sim(c.arguments), "");
-    EXPECT_EQ(run.exitCode, 1) << c.message;
-    EXPECT_EQ(Seen(run).Rows(), (std::vector<std::string>{"", c.message}));
-    EXPECT_EQ(run.errors, "");
+    SCOPED_TRACE(c.errors);
+    ProgramRun run = RunWithPipes(Sim(c.arguments), c.message.empty() ? "n\n" : "j\n");
+    std::string question = c.arguments[2] == "L" && c.arguments[3] == old ? "Datei existiert schon. Überschreiben? (j/n) " : "";
+    EXPECT_EQ(run.exitCode, c.message.empty() ? 0 : 1);
+    EXPECT_EQ(run.output, "\x1b[2J\x1b[H\r\n" + question + (c.message.empty() ? "" : c.message + "\r\n"));
+    EXPECT_EQ(run.errors, "kelvaro: " + c.errors + "\n");
+    EXPECT_EQ(ReadWholeFile(old), "abc");
+  }
+}
+
+// A port, slot, start or format that its field cannot hold is taken modulo
+// the field's size, as the time is: one note before the job says so, and the
+// job runs with the value taken.
+TEST(FrontRunTest, ANumberItsFieldWrapsIsNotedAndTakenWrapped) {
+  TempDir dir;
+  std::string chip = dir.File("chip.bin");
+  std::string cells = std::string(16, '\xff') + "\x5a";
+  WriteWholeFile(chip, cells);
+  const struct {
+    std::vector<std::string> arguments;  // of a read of one cell into out
+    std::vector<std::string> notes;
+    std::string file;  // what the read wrote
+  } cases[] = {
+      {{"65537", "0", "L", "@out", "16", "1"}, {"a port of 65537 is taken modulo 65536: printer port 1"},
+       "\x5a"},
+      {{"1", "256", "L", "@out", "16", "1"}, {"a slot of 256 is taken modulo 256: slot 0"}, "\x5a"},
+      {{"1", "0", "L", "@out", "$10010", "1"},
+       {"a start of 65552 is taken modulo 65536: the job starts at cell 16"}, "\x5a"},
+      {{"1", "0", "L", "@out", "-65520", "1"},
+       {"a start of -65520 is taken modulo 65536: the job starts at cell 16"}, "\x5a"},
+      {{"1", "0", "L", "@out", "16", "1", "258"},
+       {"a format of 258 is taken modulo 256: format 2, Elektor records"},
+       FormatRecord(Elektor, 16, {0x5A}) + "\r\n" + EndRecord(Elektor) + "\r\n"},
+      {{"-65535", "-256", "L", "@out", "65552", "1", "256"},
+       {"a port of -65535 is taken modulo 65536: printer port 1",
+        "a slot of -256 is taken modulo 256: slot 0",
+        "a start of 65552 is taken modulo 65536: the job starts at cell 16",
+        "a format of 256 is taken modulo 256: format 0, binary image"},
+       "\x5a"},
+      {{"1", "0", "L", "@out", "16", "1", "0"}, {}, "\x5a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + " " + c.arguments[4]);
+    std::remove(dir.File("out").c_str());
+    std::vector<std::string> words = {"--chip", chip, "--"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    ProgramRun run = RunWithPipes(Sim(dir.Named(words)), "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::string expected;
+    for (const std::string& note : c.notes) expected += "kelvaro: " + note + "\n";
+    EXPECT_EQ(run.errors.substr(0, run.errors.find("kelvaro: read complete: ")), expected);
+    EXPECT_EQ(ReadWholeFile(dir.File("out")), c.file);
+    // The notes come before the job: the screen's first row stays clear.
+    EXPECT_EQ(Seen(run).Row(1), "");
   }
 }
 
@@ -167,7 +265,9 @@ TEST(FrontRunTest, C1ControlsInANameReachNeitherScreenNorStderr) {
   ASSERT_EQ(symlink(dir.File(planted).c_str(), dir.File("link.bin").c_str()), 0);
   ProgramRun asked = OnChip(chip, {"1", "0", "L", dir.File("link.bin"), "0", "16"}, "n\n");
   EXPECT_EQ(asked.errors, "kelvaro: " + dir.File("link.bin") +
-                              " is a symbolic link: overwriting it overwrites " + dir.File(shown) + "\n");
+                              " is a symbolic link: overwriting it overwrites " + dir.File(shown) + "\n" +
+                              "kelvaro: " + dir.File("link.bin") +
+                              " is kept: the overwrite was not answered with j; nothing was done\n");
   for (const ProgramRun& run : {read, asked}) {
     // The bytes in their places: 9Ch and the like also stand inside umlauts.
     for (const char* raw : {"x\x9d" "2", "owned\x9c", "-\xc2\x9b" "2J", "-\xff-"}) {

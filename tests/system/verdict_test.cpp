@@ -153,8 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Record(Intel, 0x100, {1, 2}) + Line(":0101000001FF"), {}, "\n", {}, 1,
                     "kelvaro: burn ended early: 2 cells burnt and verified\n"},
         VerdictCase{"UsageScreen", {}, "", "", {}, "", {}, 0, ""},
+        // No job, no verdict: the refusal's own line only.
         VerdictCase{"RefusedCommandLine", {"1", "16", "L", "@out.bin", "0", "1"}, "", "", {}, "", {}, 1,
-                    ""}),
+                    "kelvaro: refused: slot 16 is none of the slots 0 to 15; nothing was done\n"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
     Run read = ReadFromPortTwo();
     EXPECT_EQ(read.code, 1);
     EXPECT_EQ(output, "\x1b[2J\x1b[H\r\nDruckerport nicht vorhanden.\r\n");
-    EXPECT_EQ(read.errors, std::string("kelvaro: no printer port 2: ") + c.note + "\n");
+    EXPECT_EQ(read.errors, std::string("kelvaro: refused: no printer port 2: ") + c.note + "; nothing was done\n");
     EXPECT_TRUE(kernel.CallsWith("open").empty());
     EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
   }
