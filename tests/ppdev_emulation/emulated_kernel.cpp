@@ -94,18 +94,22 @@ EmulatedKernel::EmulatedKernel(const Scenario& scenario, RequestLog& log)
       case ScenarioKind::HeldExclusively:
         port.devices = 1;  // registered for itself, and not claimed just now
         port.exclusive = true;
+        port.otherProgram = true;
         break;
       case ScenarioKind::PrinterDriver:
-        port.devices = 1;  // lp claims only while it prints
+      case ScenarioKind::ClaimWaits:
+        port.devices = 1;  // lp claims only while it prints; another's claim waits unregistered
+        port.printerDriver = true;
         break;
       case ScenarioKind::ClaimBlocks:
       case ScenarioKind::RemovedWhileHeld:
         port.devices = 1;
         port.otherHolds = true;
+        port.otherProgram = true;
         break;
       case ScenarioKind::ClaimRace:
-      case ScenarioKind::ClaimWaits:
-        port.devices = 1;  // holds it from the first look on, or waits for it
+        port.devices = 1;  // holds it from the first look on
+        port.otherProgram = true;
         break;
       default:
         break;
@@ -165,6 +169,25 @@ std::optional<std::string> EmulatedKernel::ActiveText(int parport) {
   std::string holder = OtherHolds(port) || ours ? "ppdev" + std::to_string(parport) : "none";
   log_.Line(name + " " + holder, 0);
   return holder + "\n";
+}
+
+std::optional<std::vector<std::string>> EmulatedKernel::DevicesEntries(int parport) {
+  std::string name = "devices parport" + std::to_string(parport);
+  if (!HasPort(parport)) {
+    log_.Line(name, ENOENT);
+    return std::nullopt;
+  }
+  const Port& port = ports_[parport];
+  bool ours = false;
+  for (const auto& [descriptor, device] : devices_)
+    ours = ours || (device.parport == parport && device.registered);
+  std::vector<std::string> entries = {"active"};
+  if (port.printerDriver) entries.push_back("lp");
+  else if (port.otherProgram || ours) entries.push_back("ppdev" + std::to_string(parport));
+  std::string listed;
+  for (const std::string& entry : entries) listed += " " + entry;
+  log_.Line(name + listed, 0);
+  return entries;
 }
 
 bool EmulatedKernel::OtherHolds(Port& port) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "request_log.h"
 #include "scenario.h"
@@ -27,6 +28,10 @@
 //   port claimed (EINVAL).
 // - devices/active names the device that has the port claimed ("ppdev0"
 //   for a ppdev user of parport0, whoever it is), else "none".
+// - devices/ lists active and one entry per registered device: "lp" for the
+//   printer driver, "ppdev0" for ppdev users of parport0 (one entry however
+//   many), and none for a ppdev device beside lp, as Debian's kernel lists
+//   them.
 // - A claim that waits holds ppdev's one lock: another program's claim that
 //   waits (ClaimWaits) holds up the program's next request as long.
 // - A port that goes away (Removed, RemovedWhileHeld) gets the kernel's dead
@@ -61,6 +66,8 @@ class EmulatedKernel {
   std::optional<std::string> BaseAddrText(int parport);
   // /proc/sys/dev/parport/parport<n>/devices/active, or nothing when it is missing.
   std::optional<std::string> ActiveText(int parport);
+  // The names in /proc/sys/dev/parport/parport<n>/devices, or nothing when it is missing.
+  std::optional<std::vector<std::string>> DevicesEntries(int parport);
   // 0 when the node /dev/parport<n> exists, else ENOENT.
   int DeviceNodeError(int parport) const;
   // 0 when /proc/sys/dev/parport (no parport) or its parport<n> exists.
@@ -76,6 +83,8 @@ class EmulatedKernel {
     uint8_t ctr = 0x0C;        // parport_pc's soft copy of the control register
     uint8_t data = 0;          // the data register as last written
     int devices = 0;           // registered devices, other programs' included
+    bool printerDriver = false;  // lp among them
+    bool otherProgram = false;   // another program's ppdev device among them
     bool exclusive = false;    // one of them registered exclusively
     bool otherHolds = false;   // another program has it claimed
     bool removed = false;      // gone, with the kernel's dead operations

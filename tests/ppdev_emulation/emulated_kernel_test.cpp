@@ -4,6 +4,9 @@
 #include <linux/ppdev.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ppdev_emulation/emulated_kernel.h"
 
@@ -125,6 +128,31 @@ TEST_F(EmulatedKernelTest, CloseGivesUpTheRegistration) {
   ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
   kernel.CloseDevice(kFirst);  // with the claim still held
   EXPECT_EQ(Claimed(kernel, kSecond), 0);
+}
+
+// devices/ as Debian's kernel lists it in the virtual machine: one entry per
+// registered device, one for all ppdev users of the port, none for a ppdev
+// device beside lp, and none before the first claim registers it.
+TEST_F(EmulatedKernelTest, TheDevicesDirectoryListsTheRegisteredDevicesAsTheKernelDoes) {
+  using Names = std::vector<std::string>;
+  EmulatedKernel alone = Kernel();
+  EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
+  ASSERT_EQ(alone.OpenDevice(0, kFirst), 0);
+  EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
+  ASSERT_EQ(alone.Ioctl(kFirst, PPCLAIM, nullptr), 0);
+  ASSERT_EQ(alone.Ioctl(kFirst, PPRELEASE, nullptr), 0);
+  ASSERT_EQ(Claimed(alone, kSecond), 0);  // a second program: still one entry
+  EXPECT_EQ(alone.DevicesEntries(0), (Names{"active", "ppdev0"}));
+  EXPECT_EQ(alone.DevicesEntries(1), Names{"active"});
+  alone.CloseDevice(kFirst);
+  alone.CloseDevice(kSecond);
+  EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
+
+  EmulatedKernel besideLp = Kernel(ScenarioKind::PrinterDriver);
+  ASSERT_EQ(Claimed(besideLp, kFirst), 0);
+  EXPECT_EQ(besideLp.DevicesEntries(0), (Names{"active", "lp"}));
+  EXPECT_EQ(Kernel(ScenarioKind::HeldExclusively).DevicesEntries(0), (Names{"active", "ppdev0"}));
+  EXPECT_EQ(Kernel(ScenarioKind::NoPort).DevicesEntries(0), std::nullopt);
 }
 
 TEST_F(EmulatedKernelTest, IopermIsNeverGranted) {

@@ -1,8 +1,9 @@
 // The C library's entry points that reach the printer ports, taken over when
 // this library is preloaded: open of /dev/parportN and of the
-// /proc/sys/dev/parport table, the ppdev ioctls, close, ioperm. Everything
-// else goes on to the C library.
+// /proc/sys/dev/parport table, the listing of a port's devices/ there, the
+// ppdev ioctls, close, ioperm. Everything else goes on to the C library.
 #undef _FORTIFY_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "emulated_kernel.h"
 
@@ -36,6 +40,10 @@ using IoctlFunction = int (*)(int, unsigned long, ...);
 using CloseFunction = int (*)(int);
 using StatFunction = int (*)(const char*, struct stat*);
 using Stat64Function = int (*)(const char*, struct stat64*);
+using OpendirFunction = DIR* (*)(const char*);
+using ReaddirFunction = dirent* (*)(DIR*);
+using Readdir64Function = dirent64* (*)(DIR*);
+using ClosedirFunction = int (*)(DIR*);
 
 struct Emulation {
   Scenario scenario = ScenarioFromEnvironment();
@@ -211,7 +219,84 @@ FILE* OpenStream(const char* name, const char* path, const char* mode) {
   return stream;
 }
 
+// A port's devices/ of the emulated table, as opendir gives it: its entries,
+// then the end. Told apart from the C library's directories by its address.
+struct EmulatedDirectory {
+  std::vector<std::string> names;
+  size_t next = 0;
+  dirent entry{};
+  dirent64 entry64{};
+};
+
+std::set<void*>& EmulatedDirectories() {
+  static std::set<void*>* made = new std::set<void*>;  // kept to the end, as the emulation is
+  return *made;
+}
+
+EmulatedDirectory* Emulated(DIR* directory) {
+  return EmulatedDirectories().count(directory) != 0 ? reinterpret_cast<EmulatedDirectory*>(directory)
+                                                     : nullptr;
+}
+
+// The emulation's answer for the path, or nothing when it is not its own.
+std::optional<DIR*> OpenEmulatedDirectory(const char* path) {
+  if (path == nullptr) return std::nullopt;
+  std::string name = path;
+  if (name.compare(0, kTablePrefix.size(), kTablePrefix) != 0) return std::nullopt;
+  if (name.back() == '/') name.pop_back();
+  std::optional<int> parport = NumberIn(name, kTablePrefix + "parport", "/devices");
+  std::optional<std::vector<std::string>> entries;
+  if (parport) entries = Kernel().DevicesEntries(*parport);
+  if (!entries) {  // the emulated table lists these directories only
+    errno = ENOENT;
+    return nullptr;
+  }
+  auto* directory = new EmulatedDirectory;
+  directory->names = {".", ".."};
+  directory->names.insert(directory->names.end(), entries->begin(), entries->end());
+  EmulatedDirectories().insert(directory);
+  return reinterpret_cast<DIR*>(directory);
+}
+
+// The next entry, in the C library's record: active is a file, a device a
+// directory.
+template <typename Entry>
+Entry* NextEntry(EmulatedDirectory& directory, Entry& entry) {
+  if (directory.next >= directory.names.size()) return nullptr;
+  const std::string& name = directory.names[directory.next++];
+  entry = Entry{};
+  entry.d_ino = directory.next;
+  entry.d_reclen = sizeof entry;
+  entry.d_type = name == "active" ? DT_REG : DT_DIR;
+  std::strncpy(entry.d_name, name.c_str(), sizeof entry.d_name - 1);
+  return &entry;
+}
+
 }  // namespace
+
+EXPORTED DIR* opendir(const char* path) {
+  if (std::optional<DIR*> emulated = Guarded([&] { return OpenEmulatedDirectory(path); })) return *emulated;
+  return Next<OpendirFunction>("opendir")(path);
+}
+
+EXPORTED dirent* readdir(DIR* directory) {
+  if (EmulatedDirectory* emulated = Emulated(directory)) return NextEntry(*emulated, emulated->entry);
+  return Next<ReaddirFunction>("readdir")(directory);
+}
+
+EXPORTED dirent64* readdir64(DIR* directory) {
+  if (EmulatedDirectory* emulated = Emulated(directory)) return NextEntry(*emulated, emulated->entry64);
+  return Next<Readdir64Function>("readdir64")(directory);
+}
+
+EXPORTED int closedir(DIR* directory) {
+  if (EmulatedDirectory* emulated = Emulated(directory)) {
+    EmulatedDirectories().erase(directory);
+    delete emulated;
+    return 0;
+  }
+  return Next<ClosedirFunction>("closedir")(directory);
+}
 
 EXPORTED int open(const char* path, int flags, ...) {
   va_list arguments;

@@ -256,6 +256,22 @@ FileText FakeKernel::ReadFile(const std::string& path) {
   return {std::to_string(base) + "\t" + std::to_string(base + 0x400) + "\n", 0};
 }
 
+DirectoryEntries FakeKernel::ListDirectory(const std::string& path) {
+  int parport = NumberAfter(path, kProcPrefix, "/devices");
+  auto error = fileErrors.find(path);
+  if (error != fileErrors.end()) return {{}, Answer("list " + path, error->second)};
+  if (!parportLoaded || !Listed(parport)) return {{}, Answer("list " + path, ENOENT)};
+  calls.push_back("list " + path);
+  std::set<std::string> names = {"active"};
+  if (otherDriverOnPort) names.insert(otherDriver);
+  bool beside = names.count("lp") != 0;
+  std::string ppdev = "ppdev" + std::to_string(parport);
+  if (now < portHeldUntil && !(beside && holder == ppdev)) names.insert(holder);
+  for (const auto& [descriptor, device] : descriptors_)
+    if (device.parport == parport && device.registered && !beside) names.insert(ppdev);
+  return {{names.begin(), names.end()}, 0};
+}
+
 int FakeKernel::Stat(const std::string& path) {
   int error = ENOENT;
   if (path == "/proc/sys/dev/parport" && parportLoaded) error = 0;

@@ -27,6 +27,7 @@ class FakeKernel : public KernelPorts {
   bool parportLoaded = true;       // /proc/sys/dev/parport exists
   bool ppdevLoaded = true;         // /dev/parportN exists for each port
   bool otherDriverOnPort = false;  // lp registered: exclusive access refused
+  std::string otherDriver = "lp";  // its name in devices/
   // Another program holds the port until then (on the fake clock): a shared
   // claim waits for it, unless a signal comes first; an exclusive one is
   // refused, as the holder is registered. devices/active names it (holder)
@@ -92,6 +93,10 @@ class FakeKernel : public KernelPorts {
   void Close(int descriptor) override;
   int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) override;
   FileText ReadFile(const std::string& path) override;
+  // A port's devices/: active, the other driver, the holder, and a ppdev
+  // device registered (one entry for all), which beside lp the kernel does
+  // not list.
+  DirectoryEntries ListDirectory(const std::string& path) override;
   int Stat(const std::string& path) override;
   int Ioperm(uint16_t first, unsigned count, bool on) override;
   uint8_t Inb(uint16_t address) override;

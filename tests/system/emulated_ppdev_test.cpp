@@ -205,15 +205,20 @@ TEST_P(PortCaseTest, EndsWithItsReportAndLeavesNothingClaimedOrOpen) {
 }
 
 const std::vector<std::string> kSharedAfterRefusal = {"open /dev/parport0 ok", "PPEXCL ok",
-                                                      "PPCLAIM ENXIO", "close ok",
-                                                      "open /dev/parport0 ok", "PPCLAIM ok"};
+                                                      "PPCLAIM ENXIO", "devices parport0 active lp ok",
+                                                      "close ok", "open /dev/parport0 ok", "PPCLAIM ok"};
 const std::string kWaitNote =
     "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go (Ctrl-C ends "
     "the wait)";
+// The shared claim names who the kernel lists for the port.
 const std::string kSharedNote =
-    "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
-    "the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) gives the port to "
-    "kelvaro alone";
+    "kelvaro: /dev/parport0 is shared with lp (the printer driver), registered for the port: a "
+    "program that waits for the port meanwhile can stall the job; unloading lp (sudo modprobe -r "
+    "lp) gives the port to kelvaro alone";
+const std::string kSharedWithAProgramNote =
+    "kelvaro: /dev/parport0 is shared with ppdev0 (another program on /dev/parport0), registered "
+    "for the port: a program that waits for the port meanwhile can stall the job; ending that "
+    "program gives the port to kelvaro alone";
 const std::string kGoneNote =
     "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its adapter "
     "unplugged, or its driver unloaded): No such device";
@@ -250,13 +255,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "PPCLAIM ENXIO", "close ok"}},
         PortCase{"PrinterDriverBeside", "printer-driver", 0, "", kSharedNote, kSharedAfterRefusal},
         // The wait is outside the kernel: the claim comes once the holder has let go.
-        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "", kWaitNote + "\n" + kSharedNote,
+        PortCase{"ClaimBlocksAWhile", "claim-blocks:1500", 0, "", kWaitNote + "\n" + kSharedWithAProgramNote,
                  {"open /dev/parport0 ok", "devices/active parport0 ppdev0 ok",
-                  "devices/active parport0 none ok", "PPEXCL ok", "PPCLAIM ENXIO", "close ok",
-                  "open /dev/parport0 ok", "PPCLAIM ok"}},
+                  "devices/active parport0 none ok", "PPEXCL ok", "PPCLAIM ENXIO",
+                  "devices parport0 active ppdev0 ok", "close ok", "open /dev/parport0 ok",
+                  "PPCLAIM ok"}},
         // A holder that came in between the look and the claim: the claim is
         // woken soon, and the wait goes on outside.
-        PortCase{"ClaimRace", "claim-race:300", 0, "", kSharedNote,
+        PortCase{"ClaimRace", "claim-race:300", 0, "", kSharedWithAProgramNote,
                  {"devices/active parport0 none ok", "PPEXCL ok", "PPCLAIM ENXIO", "close ok",
                   "open /dev/parport0 ok", "PPCLAIM blocks", "PPCLAIM EINTR", "close ok",
                   "open /dev/parport0 ok", "devices/active parport0 ppdev0 ok",

@@ -2,14 +2,17 @@
 // that the lines from Debian's kernel in the virtual machine can be held
 // against those from the ppdev stand-in:
 //   vm-port-facts PARPORT
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,22 @@ std::string TableText(const std::string& path) {
   return shown;
 }
 
+// The entries of the port's devices/, sorted, one blank between.
+std::string Entries(const std::string& path) {
+  DIR* directory = opendir(path.c_str());
+  if (directory == nullptr) return Result(-1);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  std::string listed;
+  for (const std::string& name : names) listed += (listed.empty() ? "" : " ") + name;
+  return listed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +77,7 @@ int main(int argc, char** argv) {
   std::string table = "/proc/sys/dev/parport/parport" + parport + "/";
   for (const char* entry : {"base-addr", "irq", "dma", "modes", "devices/active"})
     Fact(entry, TableText(table + entry));
+  Fact("devices", Entries(table + "devices"));
 
   std::string path = "/dev/parport" + parport;
   int device = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -68,6 +88,7 @@ int main(int argc, char** argv) {
   Fact("PPRELEASE unclaimed", Result(ioctl(device, PPRELEASE)));
   Fact("PPCLAIM", Result(ioctl(device, PPCLAIM)));
   Fact("devices/active claimed", TableText(table + "devices/active"));
+  Fact("devices claimed", Entries(table + "devices"));
   Fact("PPCLAIM again", Result(ioctl(device, PPCLAIM)));
   Fact("PPEXCL claimed", Result(ioctl(device, PPEXCL)));
   Fact("PPRCONTROL after the first claim", ByteRequest(device, PPRCONTROL));
@@ -96,10 +117,12 @@ int main(int argc, char** argv) {
   int exclusive = open(path.c_str(), O_RDWR | O_CLOEXEC);
   Fact("PPEXCL", Result(ioctl(exclusive, PPEXCL)));
   Fact("PPCLAIM exclusive", Result(ioctl(exclusive, PPCLAIM)));
+  Fact("devices exclusive", Entries(table + "devices"));
   int second = open(path.c_str(), O_RDWR | O_CLOEXEC);
   Fact("PPCLAIM beside an exclusive one", Result(ioctl(second, PPCLAIM)));
   close(second);
   close(exclusive);
   Fact("devices/active closed", TableText(table + "devices/active"));
+  Fact("devices closed", Entries(table + "devices"));
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The few kernel services that reach a printer port, behind one seam so that
 // a test can stand in for the kernel. Results are the kernel's own: 0 or an
@@ -29,6 +30,11 @@ struct FileText {
   int error = 0;  // 0 when read
 };
 
+struct DirectoryEntries {
+  std::vector<std::string> names;  // as the kernel gives them, "." and ".." left out
+  int error = 0;                   // 0 when read
+};
+
 // The process's capability sets, bit n for capability n (linux/capability.h).
 struct CapabilitySets {
   uint64_t effective = 0;
@@ -47,6 +53,8 @@ class KernelPorts {
   virtual int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) = 0;
   // A small text file such as a /proc entry.
   virtual FileText ReadFile(const std::string& path) = 0;
+  // The entries of a directory such as a /proc one.
+  virtual DirectoryEntries ListDirectory(const std::string& path) = 0;
   // Whether a path exists: 0, or the error of looking it up.
   virtual int Stat(const std::string& path) = 0;
   // Direct access to count I/O ports from the first on (on) or its end (off).

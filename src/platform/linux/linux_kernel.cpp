@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <linux/capability.h>
@@ -102,6 +103,21 @@ class RunningKernel : public KernelPorts {
     ::close(descriptor);
     if (file.error != 0) file.text.clear();
     return file;
+  }
+
+  DirectoryEntries ListDirectory(const std::string& path) override {
+    DIR* directory = ::opendir(path.c_str());
+    if (directory == nullptr) return {{}, errno};
+    DirectoryEntries entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") entries.names.push_back(name);
+    }
+    entries.error = errno;
+    ::closedir(directory);
+    if (entries.error != 0) entries.names.clear();
+    return entries;
   }
 
   int Stat(const std::string& path) override {

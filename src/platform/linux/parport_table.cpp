@@ -45,6 +45,15 @@ std::string ParportActiveFile(int parport) { return ParportDirectory(parport) + 
 
 std::string ParportModesFile(int parport) { return ParportDirectory(parport) + "/modes"; }
 
+std::vector<std::string> ParportRegisteredDevices(KernelPorts& kernel, int parport) {
+  DirectoryEntries entries = kernel.ListDirectory(ParportDirectory(parport) + "/devices");
+  std::vector<std::string> devices;
+  for (const std::string& name : entries.names)
+    if (name != "active") devices.push_back(name);
+  std::sort(devices.begin(), devices.end());
+  return devices;
+}
+
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport) {
   FileText file = kernel.ReadFile(ParportBaseFile(parport));
   if (file.error != 0) return {file.error, std::nullopt};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/kernel_seam.h"
 #include "platform/pc/printer_port_registers.h"
@@ -32,6 +33,11 @@ std::string ParportBaseFile(int parport);
 std::string ParportActiveFile(int parport);
 // The modes the port can do, e.g. "PCSPP,TRISTATE,COMPAT,EPP,ECP".
 std::string ParportModesFile(int parport);
+// The devices registered for the port as the kernel lists them, one entry
+// each beside "active": "lp" for the printer driver, "ppdevN" for a program
+// on /dev/parportN (one entry however many), none for a ppdev device beside
+// lp. Sorted; none where the entry cannot be read.
+std::vector<std::string> ParportRegisteredDevices(KernelPorts& kernel, int parport);
 ParportEntry ReadParportEntry(KernelPorts& kernel, int parport);
 // 0 for a port the machine does not have (no entry, or none that can be read
 // as an I/O address).

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/shared_port_note.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/stderr_note.h"
@@ -110,10 +111,7 @@ void PpdevPort::Claim() {
   if (error != 0) ClaimFailed(error);
   claimed_ = true;
   presenceLookedAt_ = LookAtClock();
-  if (Shared())
-    WriteNote(PpdevPath(parport_) + " is shared with another driver (lp, say): a program that "
-              "waits for the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) "
-              "gives the port to kelvaro alone");
+  if (Shared()) WriteNote(SharedPortNote(parport_, sharers_));
 }
 
 // The kernel names the device that holds the port, or "none". Without the
@@ -142,6 +140,8 @@ int PpdevPort::ClaimOnce() {
     // Another driver (lp) has the port registered: exclusive access is
     // refused, shared access still works while that driver is idle.
     askExclusive_ = false;
+    // Who has it registered, as the kernel lists them before ours joins.
+    sharers_ = ParportRegisteredDevices(*kernel_, parport_);
     Reopen();
     error = Request(PpdevRequest::Claim);
   }

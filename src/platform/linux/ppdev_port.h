@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/parport_table.h"
@@ -87,6 +88,7 @@ class PpdevPort {
   int descriptor_;
   bool claimed_ = false;
   bool askExclusive_ = true;
+  std::vector<std::string> sharers_;  // registered when the exclusive claim was refused
   std::optional<uint8_t> control_;  // as last written
   // When the control reads in a row so far are due to end; none after
   // another access.

@@ -22,9 +22,9 @@ const std::string kWaitNote =
     "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go "
     "(Ctrl-C ends the wait)\n";
 const std::string kSharedNote =
-    "kelvaro: /dev/parport0 is shared with another driver (lp, say): a program that waits for "
-    "the port meanwhile can stall the job; unloading lp (sudo modprobe -r lp) gives the port to "
-    "kelvaro alone\n";
+    "kelvaro: /dev/parport0 is shared with lp (the printer driver), registered for the port: a "
+    "program that waits for the port meanwhile can stall the job; unloading lp (sudo modprobe -r "
+    "lp) gives the port to kelvaro alone\n";
 
 // Ctrl-C typed on the terminal: the terminal echoes ^C itself and the kernel
 // sends SIGINT, as its own (SI_KERNEL).
@@ -87,8 +87,9 @@ TEST_F(HeldPortTest, TheWaitIsOutsideTheKernelTheScreenIsOutAndAfterASecondStder
   size_t claim = FirstWith(kernel.calls, "PPEXCL");
   EXPECT_EQ(kernel.calls[claim - 1], kActive);  // the last look, which said none
   EXPECT_EQ(std::vector<std::string>(kernel.calls.begin() + static_cast<long>(claim),
-                                     kernel.calls.begin() + static_cast<long>(claim) + 5),
-            (std::vector<std::string>{"ioctl 3 PPEXCL", "ioctl 3 PPCLAIM = ENXIO", "close 3",
+                                     kernel.calls.begin() + static_cast<long>(claim) + 6),
+            (std::vector<std::string>{"ioctl 3 PPEXCL", "ioctl 3 PPCLAIM = ENXIO",
+                                      "list /proc/sys/dev/parport/parport0/devices", "close 3",
                                       "open /dev/parport0 = 4", "ioctl 4 PPCLAIM"}));
   EXPECT_TRUE(kernel.CallsWith("wake-up").empty());
   EXPECT_EQ(kernel.alarmAt, 0u);  // nothing left to interrupt the job

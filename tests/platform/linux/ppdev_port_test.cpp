@@ -166,11 +166,66 @@ TEST_F(PpdevPortTest, AnotherDriverOnThePortIsSharedWhenExclusiveAccessIsRefused
   WriteAt(ports, kControl, 0x10);
   EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
                                    "open /dev/parport0 = 3", "ioctl 3 PPEXCL",
-                                   "ioctl 3 PPCLAIM = ENXIO", "close 3", "open /dev/parport0 = 4",
+                                   "ioctl 3 PPCLAIM = ENXIO",
+                                   // who has it, before this program registers beside
+                                   "list /proc/sys/dev/parport/parport0/devices",
+                                   "close 3", "open /dev/parport0 = 4",
                                    "ioctl 4 PPCLAIM", "ioctl 4 PPDATADIR 00h",
                                    "ioctl 4 PPWCONTROL 00h"}));
   ports.Release();
   EXPECT_TRUE(kernel.AllLetGo());
+}
+
+// The note on a shared claim names the devices the kernel lists for the
+// port, each with what takes it off.
+TEST_F(PpdevPortTest, TheNoteOnASharedClaimNamesWhoTheKernelListsBesideIt) {
+  const std::string kStall = ": a program that waits for the port meanwhile can stall the job; ";
+  const struct {
+    std::string otherDriver;
+    std::string holder;  // registered beside it and holding the port a while, "" for none
+    bool listUnreadable;
+    std::string note;    // behind "kelvaro: /dev/parport0 is shared with "
+  } cases[] = {
+      {"lp", "", false,
+       "lp (the printer driver), registered for the port" + kStall +
+           "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
+      // A second program on /dev/parport0, which ppdev names after the minor.
+      {"ppdev0", "", false,
+       "ppdev0 (another program on /dev/parport0), registered for the port" + kStall +
+           "ending that program gives the port to kelvaro alone"},
+      {"lp", "plip", false,
+       "lp (the printer driver) and plip, registered for the port" + kStall +
+           "unloading lp (sudo modprobe -r lp) and unloading the driver of plip give the port to "
+           "kelvaro alone"},
+      // Beside lp the kernel lists no ppdev device, another program's neither.
+      {"lp", "ppdev0", false,
+       "lp (the printer driver), registered for the port" + kStall +
+           "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
+      {"plip", "", false,
+       "plip, registered for the port" + kStall + "unloading the driver of plip gives the port to "
+       "kelvaro alone"},
+      // No list to name anyone: lp is the likely one.
+      {"lp", "", true,
+       "another driver (lp, say)" + kStall +
+           "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.otherDriver + " " + c.holder);
+    FakeKernel local;
+    local.otherDriverOnPort = true;
+    local.otherDriver = c.otherDriver;
+    if (!c.holder.empty()) {
+      local.holder = c.holder;
+      local.portHeldUntil = 1000000;  // from between the look and the claim, for 1 ms
+      local.holderShownFrom = UINT64_MAX;
+    }
+    if (c.listUnreadable) local.fileErrors["/proc/sys/dev/parport/parport0/devices"] = EACCES;
+    LinuxPrinterPorts shared(local);
+    testing::internal::CaptureStderr();
+    WriteAt(shared, kControl, 0x10);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelvaro: /dev/parport0 is shared with " + c.note + "\n");
+    shared.Release();
+  }
 }
 
 TEST_F(PpdevPortTest, AKernelWithoutExclusiveAccessIsUsedShared) {
