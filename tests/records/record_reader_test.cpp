@@ -10,8 +10,6 @@ namespace {
 
 using RecordReader = RecordTest;
 
-const std::vector<uint8_t> kExampleData = {0xE0, 0x5A, 0xFF, 0x07};
-
 // Address and format before a line is read, to see what the reader changes.
 constexpr uint16_t kUntouchedAddress = 0xBEEF;
 constexpr RecordFormat kUntouchedFormat = Tektronix;

@@ -26,6 +26,9 @@ class RecordTest : public testing::Test {
   FakeScreen screen_;
 };
 
+// Four data bytes for the examples of each format.
+inline const std::vector<uint8_t> kExampleData = {0xE0, 0x5A, 0xFF, 0x07};
+
 struct FormatLimit {
   RecordFormat format;
   const char* name;

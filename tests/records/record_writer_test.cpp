@@ -15,8 +15,6 @@ struct LineCase {
 
 using RecordWriter = RecordTest;
 
-const std::vector<uint8_t> kExampleData = {0xE0, 0x5A, 0xFF, 0x07};
-
 TEST_F(RecordWriter, WritesTheLinesOfEachFormat) {
   const LineCase cases[] = {
       // The example block at C0F0h.

@@ -18,10 +18,14 @@
 // "open /dev/parport0 = 3", "ioctl 3 PPWDATA 5Ah", "ioctl 3 PPRSTATUS = 7Fh",
 // "ioctl 3 PPCLAIM = EINTR", "outb 037Ah 14h", "close 3", "stat /dev/parport1",
 // "capset effective 2h permitted 2h inheritable 0h".
+// parport0 of the machine a FakeKernel has unless a test says otherwise.
+inline constexpr uint16_t kParport0Base = 0x378;
+inline constexpr uint16_t kData = kParport0Base, kStatus = kParport0Base + 1, kControl = kParport0Base + 2;
+
 class FakeKernel : public KernelPorts {
  public:
   // Base addresses of parport0 to parport2; 0: the machine has no such port.
-  explicit FakeKernel(PortBaseTable parports = {0x378, 0, 0});
+  explicit FakeKernel(PortBaseTable parports = {kParport0Base, 0, 0});
 
   // The machine, as a test sets it up.
   bool parportLoaded = true;       // /proc/sys/dev/parport exists

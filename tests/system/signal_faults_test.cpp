@@ -155,7 +155,7 @@ struct Prompt {
   std::vector<std::string> options = {};
 };
 
-const std::string kImage = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
+const std::string kBurnImage = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
 
 const Prompt kPrompts[] = {
     {"OverwriteQuestion", {"1", "0", "L", "@out.bin", "0", "16"}, "", "Überschreiben? (j/n) ",
@@ -176,12 +176,12 @@ TEST_P(BreakAtAPromptTest, EndsTheRunThereAndTouchesNothingMore) {
   auto [signal, prompt] = GetParam();
   const std::string old = Pattern(16, 7);
   WriteWholeFile(out, old);
-  WriteWholeFile(image, kImage);
+  WriteWholeFile(image, kBurnImage);
   ProgramRun run = RunWithPipes(Command(prompt.command, prompt.options), prompt.input, {{prompt.waitFor, "", signal}});
   ExpectBreakEnd(run);
   ExpectLastRows(run.output, prompt.above, Eq(prompt.last));
   EXPECT_EQ(ReadWholeFile(out), old);
-  EXPECT_EQ(ReadWholeFile(chip), kImage.substr(0, prompt.burnt) + Erased(65536 - prompt.burnt));
+  EXPECT_EQ(ReadWholeFile(chip), kBurnImage.substr(0, prompt.burnt) + Erased(65536 - prompt.burnt));
   if (!prompt.attached) {
     EXPECT_EQ(Count(ReadWholeFile(trace), "\n"), 1u) << "no port was touched";
   }
@@ -402,7 +402,7 @@ TEST_P(TerminalEndTest, LeavesTheTerminalInItsModes) {
   const TerminalEnd& end = GetParam();
   WriteWholeFile(out, "old");
   std::string bytes = Pattern(65000, 11);
-  bytes.replace(0, kImage.size(), kImage);  // cell 3 must need programming
+  bytes.replace(0, kBurnImage.size(), kBurnImage);  // cell 3 must need programming
   WriteWholeFile(image, bytes);
   TerminalRun run = RunInPty(Command(end.command, end.options), end.steps);
   EXPECT_FALSE(run.timedOut);

@@ -8,20 +8,20 @@
 
 namespace {
 
-constexpr uint16_t kBase = 0x278;
+constexpr uint16_t kParport1Base = 0x278;
 
 TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly) {
-  FakeKernel kernel({0, kBase, 0});
+  FakeKernel kernel({0, kParport1Base, 0});
   kernel.ppdevLoaded = false;
   kernel.iopermError = 0;
   kernel.status = [] { return uint8_t{0xC7}; };
   LinuxPrinterPorts ports(kernel);
 
-  WriteAt(ports, kBase + 2, 0x1B);
-  EXPECT_EQ(ReadAt(ports, kBase + 2), 0x1B);  // a real read, all bits as written
-  WriteAt(ports, kBase, 0xA5);
-  EXPECT_EQ(ReadAt(ports, kBase + 1), 0xC7);
-  WriteAt(ports, kBase + 1, 0x07);  // as written, whatever the port makes of it
+  WriteAt(ports, kParport1Base + 2, 0x1B);
+  EXPECT_EQ(ReadAt(ports, kParport1Base + 2), 0x1B);  // a real read, all bits as written
+  WriteAt(ports, kParport1Base, 0xA5);
+  EXPECT_EQ(ReadAt(ports, kParport1Base + 1), 0xC7);
+  WriteAt(ports, kParport1Base + 1, 0x07);  // as written, whatever the port makes of it
   ports.Release();
   ports.Release();
 
@@ -56,7 +56,7 @@ TEST(DirectPortTest, EveryKindOfMissingPpdevDeviceFallsBackToDirectAccess) {
 // the standard mode before the first access and given its mode back at the
 // end; stderr says once that the kernel's claim does not bind direct access.
 TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
-  constexpr uint16_t kEcr = kBase + 0x402;
+  constexpr uint16_t kEcr = kParport1Base + 0x402;
   struct Case {
     const char* name;
     const char* baseAddr;
@@ -70,7 +70,7 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeKernel kernel({0, kBase, 0});
+    FakeKernel kernel({0, kParport1Base, 0});
     kernel.ppdevLoaded = false;
     kernel.iopermError = 0;
     kernel.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = c.baseAddr;
@@ -79,8 +79,8 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     LinuxPrinterPorts ports(kernel);
 
     ::testing::internal::CaptureStderr();
-    WriteAt(ports, kBase + 2, 0x10);
-    WriteAt(ports, kBase, 0xA5);
+    WriteAt(ports, kParport1Base + 2, 0x10);
+    WriteAt(ports, kParport1Base, 0xA5);
     ports.Release();
     std::string errors = ::testing::internal::GetCapturedStderr();
 

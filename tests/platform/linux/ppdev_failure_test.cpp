@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kBase = 0x378;
-constexpr uint16_t kData = kBase, kControl = kBase + 2;
-
 class PpdevFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint16_t kBase = 0x378;
-constexpr uint16_t kData = kBase, kStatus = kBase + 1, kControl = kBase + 2;
-
 class PpdevPortTest : public ::testing::Test {
  protected:
   // The calls after the table was read, which every test starts with.
