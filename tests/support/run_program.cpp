@@ -18,9 +18,13 @@ std::vector<std::string> Sim(std::vector<std::string> arguments) {
 
 // Under TMPDIR, as mktemp(1) does, so that a test run keeps its directories
 // where its runner can see and remove what a test left behind.
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir([] {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvaro-test-XXXXXX";
+  return std::string(base != nullptr && *base != '\0' ? base : "/tmp");
+}()) {}
+
+TempDir::TempDir(const std::string& under) {
+  std::string pattern = under + "/kelvaro-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
   path_ = pattern;
 }

@@ -17,10 +17,12 @@ ProgramRun RunWithPipes(const std::vector<std::string>& command, const std::stri
 // The simulator binary under test, with its arguments.
 std::vector<std::string> Sim(std::vector<std::string> arguments);
 
-// A fresh directory for one test; removed by the destructor.
+// A fresh directory for one test, under TMPDIR or the given directory;
+// removed by the destructor.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::string& under);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

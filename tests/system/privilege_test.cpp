@@ -81,17 +81,20 @@ TEST_F(PrivilegeRunTest, AsRootThroughPpdev) {
 // A user's copy with cap_sys_rawio+ep: at the question the capability is
 // only permitted. The machine's /proc gets a printer port for the run, in a
 // mount namespace of its own; the answer n ends the run before any port is
-// opened.
+// opened. The copy and its file lie in /tmp, where the user reaches them
+// wherever the build tree lies (a home only its owner enters, a mktemp -d).
 TEST_F(PrivilegeRunTest, AsAUserOfACopyWithTheFileCapability) {
   if (system("command -v setcap setpriv unshare >/dev/null") != 0)
     GTEST_SKIP() << "setcap (libcap2-bin), setpriv or unshare (util-linux) missing";
-  std::string copy = dir.File("kelvaro");
+  TempDir reachable("/tmp");
+  ASSERT_EQ(chmod(reachable.path().c_str(), 0755), 0);
+  std::string copy = reachable.File("kelvaro");
   ASSERT_EQ(system(("cp " KELVARO_REAL " " + copy).c_str()), 0);
   if (system(("setcap cap_sys_rawio+ep " + copy + " 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "the file system takes no file capability";
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  WriteWholeFile(out, "old");
-  ASSERT_EQ(chmod(out.c_str(), 0666), 0);
+  std::string userOut = reachable.File("out.bin");
+  WriteWholeFile(userOut, "old");
+  ASSERT_EQ(chmod(userOut.c_str(), 0666), 0);
   const std::string machine =
       "mount --make-rprivate / && mount -t tmpfs none /proc/sys/dev && "
       "mkdir -p /proc/sys/dev/parport/parport0 && "
@@ -100,14 +103,14 @@ TEST_F(PrivilegeRunTest, AsAUserOfACopyWithTheFileCapability) {
   Sets atQuestion;
   ProgramRun run = RunWithPipes(
       NotingPid(pidFile, {"/usr/bin/unshare", "--mount", "/bin/sh", "-c", machine, "sh", copy, "1",
-                          "0", "L", out, "0", "16"}),
-      "", {{"(j/n) ", "n\n", 0, [&] { atQuestion = SetsOf(pidFile); }}});
+                          "0", "L", userOut, "0", "16"}),
+      "", {{"(j/n) ", "n\n", 0, [&] { atQuestion = SetsOf(pidFile); }}}, reachable.path());
   if (run.exitCode == 77 || run.errors.find("unshare: ") != std::string::npos)
     GTEST_SKIP() << "no mount namespace here: " << run.errors;
   ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_EQ(atQuestion.effective, 0u);
   EXPECT_EQ(atQuestion.permitted, kRawIo);
-  EXPECT_EQ(ReadWholeFile(out), "old");
+  EXPECT_EQ(ReadWholeFile(userOut), "old");
 }
 
 }  // namespace
