@@ -9,8 +9,9 @@ FUZZ_SECONDS ?= 5
 
 all: build
 
-# What building and testing need; deps-build only what the programs and the
-# demo need, deps-deb that and the packaging tools.
+# What building needs (deps-build), that and the packaging tools (deps-deb),
+# all that and what the tests need (deps): make build and make demo install
+# only the first, make test and the other test targets the last.
 deps:
 	@scripts/install-deps test
 deps-build:
@@ -21,9 +22,10 @@ deps-deb:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# A build first configured without GoogleTest (make demo) is configured again
-# once the test packages are in, so that the tests are built.
-configure: deps $(BUILD)/build.ninja
+# A build first configured without GoogleTest (make build or make demo before
+# the test packages) is configured again once they are in, so that the tests
+# are built.
+configure: deps-build $(BUILD)/build.ninja
 	@if [ -e $(BUILD)/tests-missing ]; then cmake $(BUILD) >/dev/null; fi
 
 build: configure
@@ -40,7 +42,8 @@ test: unit-tests sanitize fuzzers
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
 	@fuzz/alarm-test.sh $(FUZZED)
 
-unit-tests: build vm-kernel
+unit-tests: deps
+	@$(MAKE) --no-print-directory build vm-kernel
 	@scripts/test-suite $(BUILD) $(JOBS)
 
 # Debian's kernel for the virtual-machine test, unpacked into the build tree.
@@ -59,7 +62,8 @@ demo: deps-build
 	@$(MAKE) --no-print-directory programs
 	@scripts/demo $(BUILD)
 
-bench: build fuzzers vm-kernel
+bench: deps
+	@$(MAKE) --no-print-directory build fuzzers vm-kernel
 	@scripts/bench $(BUILD) $(FUZZED)
 
 # The libFuzzer targets, built with clang in a directory of their own.
