@@ -1,8 +1,8 @@
-# Writes SOURCE to TARGET with VERSION beside the program's name in the .TH
-# line, where man shows it in the page's footer.
+# Writes SOURCE to TARGET with DATE and VERSION in the .TH line, where man
+# shows them in the page's footer; the source leaves the date empty.
 file(READ ${SOURCE} text)
-string(REGEX REPLACE "\n(\\.TH [^ ]+ 1 [^ ]+) kelvaro " "\n\\1 \"kelvaro ${VERSION}\" " stamped "${text}")
+string(REGEX REPLACE "\n\\.TH ([^ ]+) 1 \"\" kelvaro " "\n.TH \\1 1 ${DATE} \"kelvaro ${VERSION}\" " stamped "${text}")
 if(stamped STREQUAL text)
-  message(FATAL_ERROR "${SOURCE}: no .TH line with the program's name to stamp")
+  message(FATAL_ERROR "${SOURCE}: no .TH line with an empty date and the program's name to stamp")
 endif()
 file(WRITE ${TARGET} "${stamped}")

@@ -1,6 +1,31 @@
 # make deb: a Debian package of both programs, their manual pages, bash
 # completion, the README, the licence and the boot-time loading of ppdev.
-set(KELVARO_RELEASE_DATE "Thu, 24 Dec 2026 12:00:00 +0000")
+
+# The release date (YYYY-MM-DD) as the changelog writes it (RFC 2822), at noon UTC.
+function(kelvaro_changelog_date date out)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "KELVARO_RELEASE_DATE ${date} is not YYYY-MM-DD")
+  endif()
+  set(year_text ${CMAKE_MATCH_1})
+  set(day_text ${CMAKE_MATCH_3})
+  math(EXPR month "${CMAKE_MATCH_2} - 1")
+  math(EXPR day "${day_text}")
+  # Sakamoto's rule for the day of the week, 0 for Sunday.
+  set(month_shifts 0 3 2 5 0 3 5 1 4 6 2 4)
+  list(GET month_shifts ${month} shift)
+  math(EXPR year "${year_text}")
+  if(month LESS 2)
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${shift} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${month} month_name)
+  set(${out} "${weekday_name}, ${day_text} ${month_name} ${year_text} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+kelvaro_changelog_date(${KELVARO_RELEASE_DATE} KELVARO_CHANGELOG_DATE)
+
 # The .invalid address stands until the project has a mailbox of its own.
 set(KELVARO_MAINTAINER "kelvaro developers <kelvaro@kelvaro.invalid>" CACHE STRING "the package's Maintainer")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KELVARO_MAINTAINER})
