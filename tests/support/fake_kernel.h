@@ -21,6 +21,8 @@
 // parport0 of the machine a FakeKernel has unless a test says otherwise.
 inline constexpr uint16_t kParport0Base = 0x378;
 inline constexpr uint16_t kData = kParport0Base, kStatus = kParport0Base + 1, kControl = kParport0Base + 2;
+// A second on the fake clock, which counts nanoseconds.
+inline constexpr uint64_t kSecond = 1000000000;
 
 class FakeKernel : public KernelPorts {
  public:

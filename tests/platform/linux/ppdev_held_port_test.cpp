@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint64_t kSecond = 1000000000;
 const std::string kWaitNote =
     "kelvaro: another program holds /dev/parport0; kelvaro waits until it lets go "
     "(Ctrl-C ends the wait)\n";

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kStatus = 0x379, kControl = 0x37A;
-constexpr uint64_t kSecond = 1000000000;
 const std::string kGone =
     "kelvaro: printer port 1 went away: /dev/parport0 and its /proc entry are gone (its adapter "
     "unplugged, or its driver unloaded): No such device\n";
