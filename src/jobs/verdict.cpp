@@ -94,13 +94,23 @@ std::vector<std::string> FileFaults(const std::string& done) {
   return concerns;
 }
 
-// A file read to its end without an end record lost nothing: srec_cat writes
-// such files. Said, but no fault.
+// Why the end record may be missing: srec_cat leaves it out of Motorola and
+// Tektronix files given no execution start address, and ends the other
+// formats' files with it always.
+std::string MissingEndRecordCause() {
+  if (Settings.Format == Motorola || Settings.Format == Tektronix)
+    return "srec_cat writes an end record only when given an execution start address, e.g. "
+           "-Execution_Start_Address=0";
+  return std::string("srec_cat always ends ") + kFileKinds[Settings.Format] +
+         " with one: the file may have been cut short";
+}
+
+// A file read to its end without an end record lost nothing of what it
+// holds: srec_cat writes such files. Said, but no fault.
 std::vector<std::string> FileRemarks() {
   const JobTally& t = Tally;
   if (Settings.Format == Binary || !t.completed || !t.endRecordMissing || t.dataRecords == 0) return {};
-  return {"it has no end record, and every line of it was read (srec_cat writes an end record only "
-          "when given an execution start address, e.g. -Execution_Start_Address=0)"};
+  return {"it has no end record, and every line of it was read (" + MissingEndRecordCause() + ")"};
 }
 
 // The faults, then the remarks.

@@ -145,8 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "-Execution_Start_Address=0 rewrites them as S1); 2 Intel extended address "
                      "records ignored, the data went to their 16-bit addresses; 2 data records ran "
                      "past FFFFh and went on at 0000h; it has no end record, and every line of it "
-                     "was read (srec_cat writes an end record only when given an execution start "
-                     "address, e.g. -Execution_Start_Address=0)"}},
+                     "was read (srec_cat always ends Intel records with one: the file may have been "
+                     "cut short)"}},
+        // srec_cat ends every Intel and MOS Technology file with its end
+        // record: there its lack is no srec_cat habit, and may be a cut.
+        VerdictCase{"AnIntelFileWithoutItsEndRecord", 'B', Intel, "ROM.HEX", 0,
+                    Completed(HexBurn(1, 0, 0, 0, true)),
+                    {"burn complete: 0 cells burnt and verified",
+                     "ROM.HEX: it has no end record, and every line of it was read (srec_cat always "
+                     "ends Intel records with one: the file may have been cut short)"}},
+        VerdictCase{"AMosTechnologyFileWithoutItsEndRecord", 'V', MosTechnology, "ROM.HEX", 0,
+                    Completed(HexBurn(1, 0, 0, 0, true)),
+                    {"verify complete: all 0 cells equal",
+                     "ROM.HEX: it has no end record, and every line of it was read (srec_cat always "
+                     "ends MOS Technology records with one: the file may have been cut short)"}},
         // A file not read to its end cannot be said to lack data or its end.
         VerdictCase{"EndedEarlyWithAConcern", 'B', Motorola, "ROM.HEX", 0, Started(HexBurn(0, 1, 0, 0, true)),
                     {"burn ended early: 0 cells burnt and verified",

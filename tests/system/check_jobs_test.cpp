@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "{hex} -Motorola -o {stem}-s1.HEX -Motorola -Address_Length=2 "
                     "-Execution_Start_Address=0 rewrites them as S1)\n"},
         // As srec_cat writes Motorola and Tektronix files without a start address.
-        HexFileCase{"NoEndRecord", Record(Intel, 0x100, {1, 2, 3}), 0,
+        HexFileCase{"NoEndRecord", Record(Motorola, 0x100, {1, 2, 3}), 0,
                     "kelvaro: verify complete: all 3 cells equal\n"
                     "kelvaro: {hex}: it has no end record, and every line of it was read (srec_cat "
                     "writes an end record only when given an execution start address, e.g. "

@@ -40,6 +40,9 @@ const std::string kSrecCat =
 const std::string kNoEndRecord =
     "it has no end record, and every line of it was read (srec_cat writes an end record only when "
     "given an execution start address, e.g. -Execution_Start_Address=0)";
+const std::string kIntelNoEndRecord =
+    "it has no end record, and every line of it was read (srec_cat always ends Intel records with "
+    "one: the file may have been cut short)";
 
 class VerdictTest : public SimRunTest, public ::testing::WithParamInterface<VerdictCase> {};
 
@@ -139,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Record(Intel, 0xFFFF, {1, 2}), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 2 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h; " +
-                        kNoEndRecord + "\n"},
+                        kIntelNoEndRecord + "\n"},
         VerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}), {"--weak", "257:2"}, "\n", Answers("f"), 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified; 1 cell passed "
                     "over after a failed verify: 0101h file 02h chip FFh\n"
-                    "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
+                    "kelvaro: {dir}/ROM.HEX: " + kIntelNoEndRecord + "\n"},
         VerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
                     {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
