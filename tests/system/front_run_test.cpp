@@ -12,6 +12,7 @@
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ TEST(FrontRunTest, HelpAndVersionAloneAnswerWithoutTheScreen) {
     } else {
       EXPECT_TRUE(run.output.starts_with("Usage: kelvaro PORT SLOT B FILE")) << run.output;
       EXPECT_TRUE(run.output.ends_with("See kelvaro(1).\n")) << run.output;
+      // On an 80-column terminal no line wraps into the next.
+      for (const std::string& line : Lines(run.output)) EXPECT_LE(line.size(), 80u) << line;
     }
   }
   const std::vector<std::vector<std::string>> others = {
