@@ -8,9 +8,9 @@
 #include "records/record_format.h"
 
 // The one record of a job's parameters: filled by the command line, read by
-// the preparation and the jobs. The hex burn rewrites Format from each line.
-// FileFound is what the existence test found under FileName, so that the job
-// opens that very file.
+// the preparation and the jobs. The walk of a hex file (a burn's, a
+// verify's) rewrites Format from each line. FileFound is what the existence
+// test found under FileName, so that the job opens that very file.
 struct JobSettings {
   uint16_t PortBase = 0;
   uint8_t Slot = 0;
