@@ -1,18 +1,19 @@
 #include "front/command_line.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "jobs/job_settings.h"
-#include "platform/run/arguments.h"
-#include "platform/terminal/console.h"
 #include "platform/files/file_size.h"
 #include "platform/files/files.h"
-#include "platform/terminal/keyboard.h"
 #include "platform/number.h"
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
+#include "platform/run/arguments.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/terminal/stderr_note.h"
 
 namespace {
@@ -221,17 +222,21 @@ void TakeCommandArguments() {
 void TakeStreamedImage() {
   if (!TakesImage() || Settings.Format != Binary) return;
   Settings.StreamedImage = ReadUnsizedFile(Settings.FileName, Settings.FileFound,
-                                            size_t{kLastCell} + 2);
+                                            size_t{kMoreThanFits});
   if (Settings.StreamedImage) Settings.Length = static_cast<int32_t>(Settings.StreamedImage->size());
 }
 
 // A hex file's size in bytes is no cell count: its records name their cells.
 void CheckFitsEprom() {
   if (TakesImage() && Settings.Format != Binary) return;
-  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
-  if (last <= kLastCell) return;
-  std::string cells = TakesImage() ? "the image's " + std::to_string(Settings.Length) + " bytes"
-                                   : std::to_string(Settings.Length) + " cells";
+  // An image is counted up to one byte more than fits, so that no start added
+  // to a huge one wraps it into the EPROM; it is named by its true size.
+  int32_t length = TakesImage() ? std::min(Settings.Length, kMoreThanFits) : Settings.Length;
+  if (LastCell(Settings.StartAddress, length) <= kLastCell) return;
+  int64_t count = TakesImage() && Settings.FileFound.regular ? Settings.FileFound.size : Settings.Length;
+  int64_t last = TakesImage() ? Settings.StartAddress + count - 1 : LastCell(Settings.StartAddress, length);
+  std::string cells = TakesImage() ? "the image's " + std::to_string(count) + " bytes"
+                                   : std::to_string(count) + " cells";
   Refuse("Das paßt nicht einmal in ein 64KB Eprom!",
          cells + " from cell " + std::to_string(Settings.StartAddress) + " reach cell " +
              std::to_string(last) + ", past " + std::to_string(kLastCell) + ", the last of a 64 KB EPROM");

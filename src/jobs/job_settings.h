@@ -31,6 +31,9 @@ extern JobSettings Settings;
 
 // The highest cell of the largest EPROM, 64 KB.
 constexpr int32_t kLastCell = 65535;
+// One byte more than the largest EPROM holds: an image that long is refused
+// by the 64 KB check from any start, and no start added to it wraps.
+constexpr int32_t kMoreThanFits = kLastCell + 2;
 
 // The last cell of a range, StartAddress + Length - 1 in 32-bit two's
 // complement arithmetic; below StartAddress when the range is empty.

@@ -97,6 +97,9 @@ TEST(FrontRunTest, RefusalsEndWithOneAndSayOnStderrWhatWasRefused) {
   TempDir dir;
   WriteWholeFile(dir.File("old.bin"), "abc");
   WriteWholeFile(dir.File("big.bin"), std::string(65536, 'x'));
+  // 3 GB, sparse: more bytes than a 32-bit count holds.
+  WriteWholeFile(dir.File("huge.bin"), "");
+  std::filesystem::resize_file(dir.File("huge.bin"), 3221225472u);
   const std::string a = dir.File("a");
   const std::string old = dir.File("old.bin");
   const struct {
@@ -132,6 +135,13 @@ TEST(FrontRunTest, RefusalsEndWithOneAndSayOnStderrWhatWasRefused) {
       {{"1", "0", "B", dir.File("big.bin"), "1"}, "Das paßt nicht einmal in ein 64KB Eprom!",
        "refused: the image's 65536 bytes from cell 1 reach cell 65536, past 65535, the last of a 64 "
        "KB EPROM; nothing was done"},
+      // No start added to a huge image's size wraps it into the EPROM.
+      {{"1", "0", "B", dir.File("huge.bin"), "2"}, "Das paßt nicht einmal in ein 64KB Eprom!",
+       "refused: the image's 3221225472 bytes from cell 2 reach cell 3221225473, past 65535, the "
+       "last of a 64 KB EPROM; nothing was done"},
+      {{"1", "0", "V", dir.File("huge.bin"), "$FFFF"}, "Das paßt nicht einmal in ein 64KB Eprom!",
+       "refused: the image's 3221225472 bytes from cell 65535 reach cell 3221291006, past 65535, the "
+       "last of a 64 KB EPROM; nothing was done"},
       {{"1", "0", "V", dir.File("missing")}, "Datei existiert nicht.",
        "refused: there is no file " + dir.File("missing") + " to verify the chip against; nothing was done"},
       {{"1", "0", "P", "0"}, "Zu wenig Parameter.",
