@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
 #include "records/formats.h"
 #include "records/record_reader.h"
 #include "support/fake_devices.h"

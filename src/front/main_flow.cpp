@@ -7,8 +7,8 @@
 #include "jobs/job_settings.h"
 #include "jobs/jobs.h"
 #include "platform/run/arguments.h"
-#include "platform/terminal/console.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
 
 void DispatchJob() {
   if (Settings.Command == 'P') return BlankCheck();

@@ -6,11 +6,11 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/verdict.h"
+#include "platform/pc/interrupts.h"
 #include "platform/run/arguments.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
 #include "platform/run/exit_chain.h"
-#include "platform/pc/interrupts.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/run_end.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console.h"
 #include "platform/clock/delay.h"
-#include "platform/terminal/keyboard.h"
 #include "platform/pc/port_io.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 
 // The services a run uses, picked once by the program's main.
 struct Machine {

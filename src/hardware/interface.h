@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/run/exit_chain.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/printer_port_registers.h"
+#include "platform/run/exit_chain.h"
 
 using InterfaceCallback = void (*)();
 

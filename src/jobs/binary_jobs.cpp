@@ -5,8 +5,8 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
-#include "platform/terminal/console.h"
 #include "platform/files/files.h"
+#include "platform/terminal/console.h"
 
 void ReadBinary() {
   WriteText("Lese Speicherzelle ");

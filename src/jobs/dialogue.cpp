@@ -1,8 +1,8 @@
 #include "jobs/dialogue.h"
 
+#include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
-#include "platform/run/program_end.h"
 
 namespace {
 constexpr int kPromptWipeWidth = 57;  // columns 22 to 78: number and prompt

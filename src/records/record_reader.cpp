@@ -1,7 +1,7 @@
 #include "records/record_reader.h"
 
-#include "platform/terminal/console.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/visible_text.h"
 #include "records/formats.h"
 

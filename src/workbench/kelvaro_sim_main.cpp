@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "front/program.h"
-#include "platform/run/break_signal.h"
-#include "platform/run/crash_signal.h"
+#include "platform/linux/posix_terminal.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
-#include "platform/linux/posix_terminal.h"
+#include "platform/run/break_signal.h"
+#include "platform/run/crash_signal.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/stderr_note.h"
 #include "workbench/options.h"

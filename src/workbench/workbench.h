@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/pc/port_io.h"
 #include "platform/linux/real_clock.h"
+#include "platform/pc/port_io.h"
 #include "workbench/card_8255.h"
 #include "workbench/chip_file.h"
 #include "workbench/eprom.h"

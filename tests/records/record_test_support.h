@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
+#include "records/record_format.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fresh_runtime.h"
-#include "records/record_format.h"
 
 // A console whose bytes the test can read; the reader's checksum report and
 // the consistency stops write to it.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console.h"
 #include "platform/clock/delay.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 
 // The console's bytes, kept for a screen model.

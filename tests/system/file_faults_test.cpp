@@ -12,10 +12,10 @@
 #include <functional>
 #include <map>
 
+#include "injected_fault.h"
 #include "records/hex_text.h"
 #include "records/record_format.h"
 #include "records/record_writer.h"
-#include "injected_fault.h"
 #include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"

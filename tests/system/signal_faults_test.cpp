@@ -20,10 +20,10 @@
 #include <regex>
 #include <tuple>
 
-#include "records/record_format.h"
-#include "records/record_writer.h"
 #include "dialogue_lines.h"
 #include "injected_fault.h"
+#include "records/record_format.h"
+#include "records/record_writer.h"
 #include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "chip_bytes.h"
 #include "records/record_format.h"
 #include "records/record_writer.h"
-#include "chip_bytes.h"
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "platform/run/break_signal.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/line_limit.h"
+#include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <cerrno>
 
+#include "platform/linux/kernel_seam.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/ending_signals.h"
-#include "platform/linux/kernel_seam.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/terminal/console.h"
-#include "platform/run/program_end.h"
-#include "platform/terminal/stderr_note.h"
 #include "platform/linux/raw_io_capability.h"
+#include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/stderr_note.h"
 
 namespace {
 

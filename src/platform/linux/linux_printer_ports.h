@@ -8,9 +8,9 @@
 #include "platform/linux/direct_port.h"
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/parport_table.h"
+#include "platform/linux/ppdev_port.h"
 #include "platform/linux/pulse_watch.h"
 #include "platform/pc/port_io.h"
-#include "platform/linux/ppdev_port.h"
 
 // The printer ports of a Linux machine: the table from /proc, each port
 // opened at its first access through ppdev, or by direct port access where

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/run/break_signal.h"
 #include "platform/clock/delay.h"
+#include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 
 namespace {

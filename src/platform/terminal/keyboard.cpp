@@ -3,11 +3,11 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/line_limit.h"
 #include "platform/run/break_signal.h"
+#include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/line_limit.h"
-#include "platform/run/program_end.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <functional>
 
-#include "platform/run/break_signal.h"
 #include "platform/linux/linux_printer_ports.h"
+#include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"

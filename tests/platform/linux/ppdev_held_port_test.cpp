@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "platform/run/break_signal.h"
 #include "platform/linux/ppdev_port.h"
+#include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "screen_model.h"

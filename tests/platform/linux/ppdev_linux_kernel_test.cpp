@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/run/break_signal.h"
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/raw_io_capability.h"
+#include "platform/run/break_signal.h"
 
 namespace {
 

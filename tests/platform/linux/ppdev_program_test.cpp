@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/run/program_end.h"
 #include "platform/linux/ppdev_port.h"
+#include "platform/run/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "support/verdict_lines.h"
 

@@ -5,9 +5,9 @@
 #include "end_of.h"
 #include "fake_devices.h"
 #include "fresh_runtime.h"
-#include "platform/terminal/console.h"
 #include "platform/run/exit_chain.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/run_end.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "fake_devices.h"
 #include "fresh_runtime.h"
 #include "platform/run/break_signal.h"
+#include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
-#include "platform/run/program_end.h"
 
 namespace {
 
