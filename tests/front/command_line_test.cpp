@@ -112,6 +112,21 @@ struct Accepted {
   uint8_t burnTime;
 };
 
+// The settings a parse filled against those the case expects; a blank
+// check's file name stays empty, and its format and time are not its own.
+void ExpectSettings(const Accepted& c, const std::string& fileName) {
+  EXPECT_EQ(Settings.PortBase, c.portBase);
+  EXPECT_EQ(Settings.Slot, c.slot);
+  EXPECT_EQ(Settings.Command, c.command);
+  if (c.command != 'P') {
+    EXPECT_EQ(Settings.Format, c.format);
+    EXPECT_EQ(Settings.BurnTime, c.burnTime);
+  }
+  EXPECT_EQ(Settings.StartAddress, c.start);
+  EXPECT_EQ(Settings.Length, c.length);
+  EXPECT_EQ(Settings.FileName, fileName);
+}
+
 TEST_F(ParseTest, FillsTheJobSettings) {
   WriteWholeFile(dir.File("five.bin"), "12345");
   WriteWholeFile(dir.File("A.HEX"), std::string(70000, ':'));
@@ -142,14 +157,7 @@ TEST_F(ParseTest, FillsTheJobSettings) {
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.arguments[2] + " " + c.arguments[3]);
     ASSERT_EQ(Parse(c.arguments), -1) << screen.output;
-    EXPECT_EQ(Settings.PortBase, c.portBase);
-    EXPECT_EQ(Settings.Slot, c.slot);
-    EXPECT_EQ(Settings.Command, c.command);
-    EXPECT_EQ(Settings.Format, c.format);
-    EXPECT_EQ(Settings.StartAddress, c.start);
-    EXPECT_EQ(Settings.Length, c.length);
-    EXPECT_EQ(Settings.BurnTime, c.burnTime);
-    EXPECT_EQ(Settings.FileName, Argument(4));
+    ExpectSettings(c, Argument(4));
   }
 }
 
@@ -163,12 +171,7 @@ TEST_F(ParseTest, ABlankCheckTakesItsRangeAndNoFile) {
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.arguments[3] + " " + c.arguments[4]);
     ASSERT_EQ(Parse(c.arguments), -1) << screen.output;
-    EXPECT_EQ(Settings.PortBase, c.portBase);
-    EXPECT_EQ(Settings.Slot, c.slot);
-    EXPECT_EQ(Settings.Command, c.command);
-    EXPECT_EQ(Settings.StartAddress, c.start);
-    EXPECT_EQ(Settings.Length, c.length);
-    EXPECT_EQ(Settings.FileName, "");
+    ExpectSettings(c, "");
   }
 }
 
