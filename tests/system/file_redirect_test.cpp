@@ -258,13 +258,7 @@ INSTANTIATE_TEST_SUITE_P(EnterWait, RaceTableTest, ::testing::ValuesIn(kRaces),
 // kelvaro-sim's own files planted in its way before the run: no link is
 // followed, a FIFO or a device waits for nothing, a chip is a regular file.
 // What is refused is refused before anything runs, with nothing touched.
-struct OwnFilePlant {
-  const char* name;
-  void (RaceTest::*plant)();
-  bool needsRoot;
-};
-
-const OwnFilePlant kOwnFilePlants[] = {
+const Race kOwnFilePlants[] = {
     {"LinkToAFile", &RaceTest::LinkToVictim, false},
     {"DanglingLink", &RaceTest::DanglingLink, false},
     {"FifoWithoutReader", &RaceTest::Fifo, false},
@@ -272,12 +266,10 @@ const OwnFilePlant kOwnFilePlants[] = {
     {"Device", &RaceTest::Device, true},
 };
 
-void PrintTo(const OwnFilePlant& plant, std::ostream* out) { *out << plant.name; }
-
-class OwnFileTest : public RaceTest, public ::testing::WithParamInterface<OwnFilePlant> {};
+class OwnFileTest : public RaceTest, public ::testing::WithParamInterface<Race> {};
 
 TEST_P(OwnFileTest, FollowsNoLinkAndWaitsForNothing) {
-  const OwnFilePlant& c = GetParam();
+  const Race& c = GetParam();
   if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root makes device nodes";
   for (const char* option : {"--chip", "--trace", "--vcd"}) {
     SCOPED_TRACE(option);
