@@ -14,7 +14,6 @@
 
 #include "platform/linux/kernel_seam.h"
 #include "platform/run/break_signal.h"
-#include "platform/run/ending_signals.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -40,6 +39,11 @@ unsigned long RequestCode(PpdevRequest request) {
 
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
+// The real-time signal that wakes a claim of the port that waits. glibc
+// keeps the first two real-time signals for itself, so SIGRTMIN is the first
+// a program may use.
+int ClaimWakeSignal() { return SIGRTMIN; }
+
 // A process-wide timer; none when it cannot be set up, and then
 // the claim only waits without a word. Its signal is the claim's own: the
 // break handlers, in from the run's start, take it as the wake-up and not as
@@ -47,6 +51,7 @@ int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 timer_t* WakeTimer() {
   static timer_t timer{};
   static bool ready = [] {
+    TakeTimerSignalAsWake(ClaimWakeSignal());
     sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = ClaimWakeSignal();

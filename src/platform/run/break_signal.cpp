@@ -19,12 +19,17 @@ volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t noted = 0;
 volatile sig_atomic_t terminalShowsKey = 0;
 volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
+volatile sig_atomic_t wakeSignal = 0;  // 0: none
 int wakePipe[2] = {-1, -1};
 std::vector<int> leftAlone;
 
+bool IsWake(int number, const siginfo_t* info) {
+  return wakeSignal != 0 && number == wakeSignal && info != nullptr && info->si_code == SI_TIMER;
+}
+
 void NoteBreak(int number, siginfo_t* info, void*) {
-  // The claim's wake-up only has to end the call that waits.
-  if (IsClaimWake(number, info)) return;
+  // A wake-up only has to end the call that waits.
+  if (IsWake(number, info)) return;
   int saved = errno;
   // SI_KERNEL: the terminal sent it for its interrupt key.
   if (number == SIGINT && info != nullptr && info->si_code == SI_KERNEL && terminalShowsKey)
@@ -71,6 +76,8 @@ void InstallBreakHandlers() {
   InstallUnlessLeftAlone(SIGPIPE, ignore);  // a closed pipe is an I/O error, not a kill
   InstallUnlessLeftAlone(SIGXFSZ, ignore);  // so is a file grown to the size limit (EFBIG)
 }
+
+void TakeTimerSignalAsWake(int number) { wakeSignal = number; }
 
 void LeaveSignalsAlone(std::vector<int> signals) { leftAlone = std::move(signals); }
 

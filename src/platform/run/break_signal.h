@@ -4,10 +4,14 @@
 // Ctrl-Break is Ctrl-C (SIGINT) here; SIGTERM, SIGHUP and the other signals
 // that end a process end the run the same way (BreakSignals). The handlers only note the
 // signal; it is acted on at the next console, keyboard or file operation. A
-// handler that cannot be installed ends the run by runtime error. The claim's
-// wake-up (IsClaimWake) comes to the same handler and only ends the call that
-// waits, without a restart.
+// handler that cannot be installed ends the run by runtime error. A wake-up
+// (TakeTimerSignalAsWake) comes to the same handler and only ends the call
+// that waits, without a restart.
 void InstallBreakHandlers();
+// From now on a signal of this number that a timer of the process sent is a
+// wake-up, no break; from elsewhere it is a break like the others. The
+// process's one timer is the port claim's, so a timer's signal is its own.
+void TakeTimerSignalAsWake(int number);
 // Signals that InstallBreakHandlers leaves as it finds them, from then on: a
 // host that runs the program in its own process (a fuzzer with its timer and
 // interrupt) keeps its handlers. None in the programs.

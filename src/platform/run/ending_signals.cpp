@@ -6,9 +6,3 @@ std::vector<int> BreakSignals() {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) signals.push_back(number);
   return signals;
 }
-
-int ClaimWakeSignal() { return SIGRTMIN; }
-
-bool IsClaimWake(int number, const siginfo_t* info) {
-  return number == ClaimWakeSignal() && info != nullptr && info->si_code == SI_TIMER;
-}
