@@ -7,6 +7,7 @@
 #include "jobs/job_settings.h"
 #include "platform/files/file_size.h"
 #include "platform/files/files.h"
+#include "platform/files/job_file.h"
 #include "platform/number.h"
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
@@ -23,7 +24,7 @@ constexpr int kRefused = 1;
 
 // A read's file that the operator let be overwritten is still as it was.
 std::string NothingDone() {
-  if (Settings.Command == 'L' && Settings.FileFound.exists)
+  if (Settings.Command == 'L' && JobFileFound().exists)
     return "nothing was done, " + Settings.FileName + " is kept as it was";
   return "nothing was done";
 }
@@ -120,7 +121,7 @@ bool TakesImage() { return Settings.Command == 'B' || Settings.Command == 'V'; }
 // under all its names: the operator is told, on a line of its own before
 // the question, once the screen so far is out.
 void AskBeforeOverwriting() {
-  const FoundFile& found = Settings.FileFound;
+  const FoundFile& found = JobFileFound();
   const std::string& target = found.linkLeadsTo;
   if (!target.empty())
     WriteNote(Settings.FileName + " is a symbolic link: overwriting it overwrites " + target);
@@ -137,9 +138,9 @@ void AskBeforeOverwriting() {
 }
 
 void TestExistence() {
-  Settings.FileFound = FindFile(Settings.FileName);
-  if (Settings.FileFound.exists) {
-    Settings.Length = FileLength(Settings.FileFound);
+  const FoundFile& found = FindJobFile(Settings.FileName);
+  if (found.exists) {
+    Settings.Length = FileLength(found);
     if (Settings.Command == 'L') AskBeforeOverwriting();
   } else if (TakesImage()) {
     std::string job = Settings.Command == 'B' ? "burn" : "verify the chip against";
@@ -221,7 +222,7 @@ void TakeCommandArguments() {
 // check to refuse it, also from a stream without end.
 void TakeStreamedImage() {
   if (!TakesImage() || Settings.Format != Binary) return;
-  Settings.StreamedImage = ReadUnsizedFile(Settings.FileName, Settings.FileFound,
+  Settings.StreamedImage = ReadUnsizedFile(Settings.FileName, JobFileFound(),
                                             size_t{kMoreThanFits});
   if (Settings.StreamedImage) Settings.Length = static_cast<int32_t>(Settings.StreamedImage->size());
 }
@@ -233,7 +234,7 @@ void CheckFitsEprom() {
   // to a huge one wraps it into the EPROM; it is named by its true size.
   int32_t length = TakesImage() ? std::min(Settings.Length, kMoreThanFits) : Settings.Length;
   if (LastCell(Settings.StartAddress, length) <= kLastCell) return;
-  int64_t count = TakesImage() && Settings.FileFound.regular ? Settings.FileFound.size : Settings.Length;
+  int64_t count = TakesImage() && JobFileFound().regular ? JobFileFound().size : Settings.Length;
   int64_t last = TakesImage() ? Settings.StartAddress + count - 1 : LastCell(Settings.StartAddress, length);
   std::string cells = TakesImage() ? "the image's " + std::to_string(count) + " bytes"
                                    : std::to_string(count) + " cells";

@@ -6,6 +6,7 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/verdict.h"
+#include "platform/files/job_file.h"
 #include "platform/pc/interrupts.h"
 #include "platform/run/arguments.h"
 #include "platform/run/break_signal.h"
@@ -37,6 +38,7 @@ void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments) {
   KeyboardInit(machine.keyboard);
   PortIoInit(machine.ports);
   Settings = JobSettings{};
+  ForgetJobFile();
   Tally = JobTally{};
   Card = CardState{};
   SetExitChainHead(nullptr);

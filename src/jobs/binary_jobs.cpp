@@ -6,13 +6,14 @@
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/files/files.h"
+#include "platform/files/job_file.h"
 #include "platform/terminal/console.h"
 
 void ReadBinary() {
   WriteText("Lese Speicherzelle ");
   Tally.started = true;
   ByteFile file;
-  file.Create(Settings.FileName, Settings.FileFound);
+  file.Create(Settings.FileName, JobFileFound());
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   WritingInto(file, [&] {
     for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {

@@ -6,6 +6,7 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "platform/files/files.h"
+#include "platform/files/job_file.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "records/skipped_record.h"
@@ -42,7 +43,7 @@ void WalkBinaryImage(const CellStep& step) {
     return;
   }
   ByteFile file;
-  file.OpenForReading(Settings.FileName, Settings.FileFound);
+  file.OpenForReading(Settings.FileName, JobFileFound());
   WalkRange(step, [&file] { return file.ReadByte(); });
   file.Close();
 }
@@ -50,7 +51,7 @@ void WalkBinaryImage(const CellStep& step) {
 void WalkHexRecords(const CellStep& step) {
   std::string previous;
   TextFile file;
-  file.OpenForReading(Settings.FileName, Settings.FileFound);
+  file.OpenForReading(Settings.FileName, JobFileFound());
   uint16_t address = 0;
   while (!file.AtEnd() && !IsEndRecord(previous, Settings.Format)) {
     previous = file.ReadLine();

@@ -9,6 +9,7 @@
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/files/files.h"
+#include "platform/files/job_file.h"
 #include "platform/terminal/console.h"
 #include "records/record_writer.h"
 
@@ -20,7 +21,7 @@ void ReadHex() {
   WriteText("Lese Speicherzelle ");
   Tally.started = true;
   TextFile file;
-  file.Create(Settings.FileName, Settings.FileFound);
+  file.Create(Settings.FileName, JobFileFound());
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   int32_t group = Settings.StartAddress;  // may reach 65536: the walk ends
   WritingInto(file, [&] {

@@ -4,20 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/found_file.h"
 #include "records/record_format.h"
 
 // The one record of a job's parameters: filled by the command line, read by
 // the preparation and the jobs. The walk of a hex file (a burn's, a
-// verify's) rewrites Format from each line. FileFound is what the existence
-// test found under FileName, so that the job opens that very file.
+// verify's) rewrites Format from each line. What the existence test found
+// under FileName is held by the files room (JobFileFound).
 struct JobSettings {
   uint16_t PortBase = 0;
   uint8_t Slot = 0;
   RecordFormat Format = Binary;
   char Command = 0;
   std::string FileName;
-  FoundFile FileFound;
   uint16_t StartAddress = 0;
   uint8_t BurnTime = 0;
   int32_t Length = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/job_file.h"
 #include "platform/run/program_end.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
@@ -207,6 +208,26 @@ TEST_F(FilesTest, ExistenceDoesNotDependOnReadPermission) {
   EXPECT_FALSE(FileExists(name + "/x"));  // a file used as a directory
   EXPECT_FALSE(FileExists(dir.path()));   // a directory is no file
   EXPECT_FALSE(FileExists(""));
+}
+
+// The job's file is held from the existence test on, and let go when the
+// next run starts.
+TEST_F(FilesTest, TheJobsFileIsHeldFromTheTestUntilTheNextRunStarts) {
+  const std::string name = dir.File("image.bin");
+  WriteWholeFile(name, "first");
+  FindJobFile(name);
+  struct stat status = {};
+  ASSERT_EQ(stat(name.c_str(), &status), 0);
+  EXPECT_TRUE(JobFileFound().file.Held());
+  EXPECT_EQ(JobFileFound().inode, static_cast<uint64_t>(status.st_ino));
+  ByteFile file;
+  file.OpenForReading(name, JobFileFound());
+  EXPECT_EQ(file.Size(), 5);
+  file.Close();
+  ResetRuntimeFor({screen});
+  EXPECT_FALSE(JobFileFound().exists);
+  EXPECT_FALSE(JobFileFound().file.Held());
+  EXPECT_FALSE(JobFileFound().directory.Held());
 }
 
 // Only ENOENT and ENOTDIR say that the file is missing; a name the kernel

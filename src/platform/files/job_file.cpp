@@ -1,0 +1,14 @@
+#include "platform/files/job_file.h"
+
+namespace {
+FoundFile found;
+}  // namespace
+
+const FoundFile& FindJobFile(const std::string& name) {
+  found = FindFile(name);
+  return found;
+}
+
+const FoundFile& JobFileFound() { return found; }
+
+void ForgetJobFile() { found = FoundFile{}; }
