@@ -6,12 +6,16 @@
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/linux/posix_terminal.h"
 #include "platform/linux/real_clock.h"
+#include "platform/pc/pulse_observer.h"
 
 int main(int argc, char** argv) {
   PosixScreen screen;
   PosixKeyboard keyboard;
   RealClock clock;
   LinuxPrinterPorts ports;
+  SetPulseObserver(&ports.Pulses());
   Machine machine{screen, keyboard, clock, ports};
-  return RunProgram(machine, std::vector<std::string>(argv + 1, argv + argc));
+  int code = RunProgram(machine, std::vector<std::string>(argv + 1, argv + argc));
+  SetPulseObserver(nullptr);
+  return code;
 }

@@ -5,7 +5,7 @@
 #include "hardware/bus.h"
 #include "platform/clock/delay.h"
 #include "platform/pc/pc_facts.h"
-#include "platform/pc/port_io.h"
+#include "platform/pc/pulse_observer.h"
 #include "platform/run/program_end.h"
 
 // Zeroed by the runtime's initialisation at start-up; the card has none of its own.

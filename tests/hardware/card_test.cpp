@@ -1,6 +1,7 @@
 #include "hardware/card.h"
 
 #include "hardware/bus.h"
+#include "platform/pc/pulse_observer.h"
 #include "hardware_fixture.h"
 
 namespace {
@@ -114,6 +115,24 @@ struct Wait {
   bool operator==(const Wait&) const = default;
 };
 
+// Where in a port log the card told of its pulses.
+class PulseMarks : public PulseObserver {
+ public:
+  explicit PulseMarks(const std::vector<PortAccess>& log) : log_(log) { SetPulseObserver(this); }
+  ~PulseMarks() override { SetPulseObserver(nullptr); }
+  void ObservePulseBegins() override {
+    marks.push_back("begins at " + std::to_string(log_.size()));
+  }
+  void ObservePulseEnded(uint16_t cell, uint8_t milliseconds) override {
+    marks.push_back("ended at " + std::to_string(log_.size()) + ", cell " + std::to_string(cell) +
+                    ", " + std::to_string(milliseconds) + " ms");
+  }
+  std::vector<std::string> marks;
+
+ private:
+  const std::vector<PortAccess>& log_;
+};
+
 struct BurnCase {
   const char* name;
   uint8_t burnTime;
@@ -125,10 +144,13 @@ void PrintTo(const BurnCase& c, std::ostream* out) { *out << c.name; }
 class BurnTest : public CardTest, public ::testing::WithParamInterface<BurnCase> {};
 
 // The wait lies between the data byte and the mode word 90h; the address is
-// sent again after 90h; 9Bh ends the operation whatever the verify gave.
+// sent again after 90h; 9Bh ends the operation whatever the verify gave. The
+// pulse is told from before the data byte's transfer to after the mode
+// word's.
 TEST_P(BurnTest, ProgramsThenVerifies) {
   const BurnCase& c = GetParam();
   Select(2, c.burnTime);
+  PulseMarks pulses(port.log);
   std::vector<Wait> marked;
   clock.atDelay = [&](unsigned milliseconds) { marked.push_back({port.log.size(), milliseconds}); };
 
@@ -144,6 +166,13 @@ TEST_P(BurnTest, ProgramsThenVerifies) {
   std::vector<Wait> waits;
   if (c.burnTime != 0) waits.push_back({PortAccessesOf(programming).size(), c.burnTime});
   EXPECT_EQ(marked, waits);
+  std::vector<Transfer> toModeWord = programming;
+  toModeWord.push_back(W(0x23, 0x90));
+  std::vector<Transfer> toDataByte(programming.begin(), programming.end() - 1);
+  EXPECT_EQ(pulses.marks, (std::vector<std::string>{
+                              "begins at " + std::to_string(PortAccessesOf(toDataByte).size()),
+                              "ended at " + std::to_string(PortAccessesOf(toModeWord).size()) +
+                                  ", cell 4660, " + std::to_string(c.burnTime) + " ms"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BurnTest,

@@ -135,12 +135,6 @@ void LinuxPrinterPorts::Write(int index, PortRegister reg, uint8_t value) {
   if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(reg, value);
 }
 
-void LinuxPrinterPorts::PulseBegins() { pulses_.Begins(kernel_.MonotonicNanoseconds()); }
-
-void LinuxPrinterPorts::PulseEnded(uint16_t cell, uint8_t milliseconds) {
-  pulses_.Ended(kernel_.MonotonicNanoseconds(), cell, milliseconds);
-}
-
 std::string LinuxPrinterPorts::PulseCause() const {
   for (int parport = 0; parport < kPrinterPorts; ++parport) {
     const PpdevPort* ppdev = std::get_if<PpdevPort>(&ports_[parport]);
@@ -159,7 +153,7 @@ std::string LinuxPrinterPorts::PulseCause() const {
 void LinuxPrinterPorts::Release() {
   std::string verdict = pulses_.Verdict(PulseCause());
   if (!verdict.empty()) HoldNote(verdict);
-  pulses_ = PulseWatch{};
+  pulses_.Forget();
   for (OpenPort& port : ports_) {
     if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Release();
     if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Release();

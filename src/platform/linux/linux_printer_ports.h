@@ -18,8 +18,8 @@
 // kernel drives without an I/O address (a USB adapter, base-addr 0) is
 // reached through its ppdev device only, under a stand-in address.
 // CAP_SYS_RAWIO is effective only for the ioperm call and given up once a
-// port is had. The card's programming pulses are timed, and those that
-// lasted too long named at the end of the run.
+// port is had. The card's programming pulses are timed (Pulses), and those
+// that lasted too long named at the end of the run.
 class LinuxPrinterPorts : public PrinterPortBackend {
  public:
   explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
@@ -30,8 +30,9 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   void Write(int index, PortRegister reg, uint8_t value) override;
   void Release() override;
   void Start() override;
-  void PulseBegins() override;
-  void PulseEnded(uint16_t cell, uint8_t milliseconds) override;
+  // Times the card's programming pulses: the program's main sets it as the
+  // pulse observer.
+  PulseObserver& Pulses() { return pulses_; }
 
  private:
   // A port whose opening failed: that failure ends the run, and the exit
@@ -51,5 +52,5 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only
   std::array<OpenPort, kPrinterPorts> ports_;
-  PulseWatch pulses_;
+  PulseWatch pulses_{kernel_};
 };

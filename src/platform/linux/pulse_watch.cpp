@@ -9,6 +9,14 @@ constexpr size_t kNamed = 10;
 
 }  // namespace
 
+void PulseWatch::ObservePulseBegins() { Begins(kernel_->MonotonicNanoseconds()); }
+
+void PulseWatch::ObservePulseEnded(uint16_t cell, uint8_t milliseconds) {
+  Ended(kernel_->MonotonicNanoseconds(), cell, milliseconds);
+}
+
+void PulseWatch::Forget() { *this = PulseWatch(*kernel_); }
+
 void PulseWatch::Begins(uint64_t nanoseconds) { begun_ = nanoseconds; }
 
 void PulseWatch::Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds) {

@@ -106,7 +106,3 @@ void SetPortObserver(PortObserver* newObserver) { observer = newObserver; }
 void ReleasePorts() {
   if (backend != nullptr) backend->Release();
 }
-
-void PulseBegins() { Backend().PulseBegins(); }
-
-void PulseEnded(uint16_t cell, uint8_t milliseconds) { Backend().PulseEnded(cell, milliseconds); }

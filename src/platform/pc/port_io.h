@@ -24,10 +24,6 @@ class PrinterPortBackend {
   // At the run's start, before anything is read: puts away what the backend
   // holds for its ports that no step before the port's opening needs.
   virtual void Start() {}
-  // A programming pulse on the card begins with the next write, or has
-  // ended with the last one; a backend on real time may time it.
-  virtual void PulseBegins() {}
-  virtual void PulseEnded(uint16_t /*cell*/, uint8_t /*milliseconds*/) {}
 };
 
 void PortIoInit(PrinterPortBackend& backend);
@@ -52,7 +48,3 @@ class PortObserver {
 void SetPortObserver(PortObserver* observer);
 
 void ReleasePorts();
-
-// The card's programming pulse, told to the backend.
-void PulseBegins();
-void PulseEnded(uint16_t cell, uint8_t milliseconds);

@@ -7,6 +7,7 @@
 
 #include "front/program.h"
 #include "platform/linux/linux_printer_ports.h"
+#include "platform/pc/pulse_observer.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/run_program.h"
@@ -45,9 +46,11 @@ class PpdevProgramTest : public ::testing::Test {
     screen = FakeScreen{};
     FakeKeyboard keyboard(std::move(keys));
     LinuxPrinterPorts ports(kernel);
+    SetPulseObserver(&ports.Pulses());
     Machine machine{screen, keyboard, clock, ports};
     ::testing::internal::CaptureStderr();
     int code = RunProgram(machine, dir.Named(arguments));
+    SetPulseObserver(nullptr);
     output = screen.output;
     return {code, ::testing::internal::GetCapturedStderr()};
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/pulse_watch.h"
+#include "support/fake_kernel.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMillise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.time) + " ms, lasted " + std::to_string(c.lasted) + " ns");
-    PulseWatch watch;
+    FakeKernel kernel;  // its clock unused: each pulse comes with its time
+    PulseWatch watch(kernel);
     watch.Begins(5 * kMs);
     watch.Ended(5 * kMs + c.lasted, 7, c.time);
     std::string expected = "1 programming pulse lasted more than twice the time asked for: cell 7 " +
@@ -29,7 +31,8 @@ TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMillise
 }
 
 TEST(PulseWatchTest, TheFirstTenAreNamedAndTheRestCountedWithTheLongest) {
-  PulseWatch watch;
+  FakeKernel kernel;
+  PulseWatch watch(kernel);
   uint64_t now = 0;
   for (uint16_t cell = 0; cell < 13; ++cell) {
     watch.Begins(now);
