@@ -7,12 +7,14 @@
 #include "platform/linux/posix_terminal.h"
 #include "platform/linux/real_clock.h"
 #include "platform/pc/pulse_observer.h"
+#include "platform/terminal/port_notes.h"
 
 int main(int argc, char** argv) {
   PosixScreen screen;
   PosixKeyboard keyboard;
   RealClock clock;
-  LinuxPrinterPorts ports;
+  PortNotes notes;
+  LinuxPrinterPorts ports(LinuxKernel(), notes);
   SetPulseObserver(&ports.Pulses());
   Machine machine{screen, keyboard, clock, ports};
   int code = RunProgram(machine, std::vector<std::string>(argv + 1, argv + argc));

@@ -4,8 +4,6 @@
 
 #include "platform/linux/raw_io_capability.h"
 #include "platform/run/program_end.h"
-#include "platform/terminal/console.h"
-#include "platform/terminal/stderr_note.h"
 
 namespace {
 
@@ -64,9 +62,7 @@ LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {
 }
 
 LinuxPrinterPorts::OpenPort LinuxPrinterPorts::OpenPortOf(int parport) {
-  // The claim may wait for another program: what the screen holds so far
-  // must be seen meanwhile.
-  FlushConsole();
+  listener_.HearPortEvent(PortClaimMayWait{});
   OpenedFile opened = kernel_.Open(PpdevPath(parport));
   if (opened.error == 0) return ThroughPpdev(parport, opened.descriptor);
   if (PpdevMissing(opened.error)) {
@@ -84,7 +80,7 @@ LinuxPrinterPorts::OpenPort LinuxPrinterPorts::ThroughPpdev(int parport, int des
     kernel_.Close(descriptor);
     IoError(error, "cannot give up CAP_SYS_RAWIO after opening " + PpdevPath(parport));
   }
-  return PpdevPort(kernel_, parport, descriptor);
+  return PpdevPort(kernel_, listener_, parport, descriptor);
 }
 
 // CAP_SYS_RAWIO is effective for the ioperm calls alone and given up right
@@ -101,10 +97,7 @@ std::optional<DirectPort> LinuxPrinterPorts::GrantDirect(int parport) {
     IoError(error, "cannot give up CAP_SYS_RAWIO after direct access to printer port " +
                        std::to_string(parport + 1));
   }
-  if (direct)
-    WriteNote("printer port " + std::to_string(parport + 1) + " is reached directly, without " +
-              PpdevPath(parport) + ": another driver (lp, say) may use the port meanwhile; "
-              "loading ppdev (sudo modprobe ppdev) prevents that");
+  if (direct) listener_.HearPortEvent(PortReachedDirectly{parport + 1, PpdevPath(parport)});
   return direct;
 }
 
@@ -135,24 +128,23 @@ void LinuxPrinterPorts::Write(int index, PortRegister reg, uint8_t value) {
   if (DirectPort* direct = std::get_if<DirectPort>(&port)) direct->Write(reg, value);
 }
 
-std::string LinuxPrinterPorts::PulseCause() const {
+// With the likely cause: the first port through ppdev that is shared, or an
+// adapter's, else the machine.
+std::optional<PulsesStretched> LinuxPrinterPorts::StretchedPulses() const {
   for (int parport = 0; parport < kPrinterPorts; ++parport) {
     const PpdevPort* ppdev = std::get_if<PpdevPort>(&ports_[parport]);
     if (ppdev == nullptr) continue;
-    if (ppdev->Shared())
-      return "a program that waited for the shared port " + PpdevPath(parport) +
-             " (ppdev holds every request meanwhile); unload lp (sudo modprobe -r lp) for a burn";
+    if (ppdev->Shared()) return pulses_.Stretched(PulseCause::SharedPortWait, PpdevPath(parport));
     if (WithoutAddress(entries_[parport]))
-      return "every access to " + PpdevPath(parport) + " is a request to its adapter";
+      return pulses_.Stretched(PulseCause::AdapterRequests, PpdevPath(parport));
   }
-  return "the machine did not run kelvaro in time (a heavy load, or the process stopped)";
+  return pulses_.Stretched(PulseCause::LateMachine, "");
 }
 
-// The stretched pulses are told at every end, after the console's last
-// output.
+// The stretched pulses are told at every end.
 void LinuxPrinterPorts::Release() {
-  std::string verdict = pulses_.Verdict(PulseCause());
-  if (!verdict.empty()) HoldNote(verdict);
+  if (std::optional<PulsesStretched> stretched = StretchedPulses())
+    listener_.HearPortEvent(*stretched);
   pulses_.Forget();
   for (OpenPort& port : ports_) {
     if (PpdevPort* ppdev = std::get_if<PpdevPort>(&port)) ppdev->Release();

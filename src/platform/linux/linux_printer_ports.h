@@ -10,6 +10,7 @@
 #include "platform/linux/parport_table.h"
 #include "platform/linux/ppdev_port.h"
 #include "platform/linux/pulse_watch.h"
+#include "platform/pc/port_events.h"
 #include "platform/pc/port_io.h"
 
 // The printer ports of a Linux machine: the table from /proc, each port
@@ -22,7 +23,9 @@
 // that lasted too long named at the end of the run.
 class LinuxPrinterPorts : public PrinterPortBackend {
  public:
-  explicit LinuxPrinterPorts(KernelPorts& kernel = LinuxKernel()) : kernel_(kernel) {}
+  // What the operator is to hear of the ports goes to the listener.
+  LinuxPrinterPorts(KernelPorts& kernel, PortEventListener& listener)
+      : kernel_(kernel), listener_(listener) {}
 
   PortBaseTable Table() override;
   std::string MissingReason(int index) override;
@@ -44,10 +47,11 @@ class LinuxPrinterPorts : public PrinterPortBackend {
   OpenPort ThroughPpdev(int parport, int descriptor);
   std::optional<DirectPort> GrantDirect(int parport);
   std::optional<uint16_t> EcrOf(int parport);
-  std::string PulseCause() const;
+  std::optional<PulsesStretched> StretchedPulses() const;
   void ReadTable();
 
   KernelPorts& kernel_;
+  PortEventListener& listener_;
   std::optional<PortBaseTable> table_;
   std::array<ParportEntry, kPrinterPorts> entries_;
   std::array<int, kPrinterPorts> deviceErrors_{};  // of looking up /dev/parportN, base 0 only

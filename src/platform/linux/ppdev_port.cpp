@@ -2,10 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/linux/shared_port_note.h"
+#include "platform/linux/port_sharers.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
-#include "platform/terminal/stderr_note.h"
 
 namespace {
 
@@ -61,8 +60,8 @@ void PortWentAway(int parport) {
                       " and its /proc entry are gone (its adapter unplugged, or its driver unloaded)");
 }
 
-PpdevPort::PpdevPort(KernelPorts& kernel, int parport, int descriptor)
-    : kernel_(&kernel), parport_(parport), descriptor_(descriptor) {
+PpdevPort::PpdevPort(KernelPorts& kernel, PortEventListener& listener, int parport, int descriptor)
+    : kernel_(&kernel), listener_(&listener), parport_(parport), descriptor_(descriptor) {
   Claim();
   ForwardDataLines();
 }
@@ -111,7 +110,8 @@ void PpdevPort::Claim() {
   if (error != 0) ClaimFailed(error);
   claimed_ = true;
   presenceLookedAt_ = LookAtClock();
-  if (Shared()) WriteNote(SharedPortNote(parport_, sharers_));
+  if (Shared())
+    listener_->HearPortEvent(PortClaimedShared{PpdevPath(parport_), SharersOf(sharers_)});
 }
 
 // The kernel names the device that holds the port, or "none". Without the
@@ -123,8 +123,7 @@ bool PpdevPort::HeldByAnother() {
 
 void PpdevPort::TellWaitOnce(uint64_t start, bool& told) {
   if (told || kernel_->MonotonicNanoseconds() - start < kClaimPatienceNanoseconds) return;
-  WriteNote("another program holds " + PpdevPath(parport_) +
-            "; kelvaro waits until it lets go (Ctrl-C ends the wait)");
+  listener_->HearPortEvent(PortHeldByAnother{PpdevPath(parport_)});
   told = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/linux/kernel_seam.h"
 #include "platform/linux/parport_table.h"
+#include "platform/pc/port_events.h"
 
 std::string PpdevPath(int parport);
 // An error from opening /dev/parportN that means ppdev has no device for the
@@ -45,12 +46,12 @@ constexpr int kWritesPerClockLook = 8;
 class PpdevPort {
  public:
   // Takes an opened /dev/parportN, claims the port (exclusively where the
-  // kernel allows it, else with a note on stderr) and sets the data lines to
+  // kernel allows it, else shared) and sets the data lines to
   // forward. While another program holds the port the claim waits, and after
-  // a second says so on stderr. A port that cannot be claimed, one the
-  // kernel removes, or a break during the wait, ends the run, its device
-  // closed.
-  PpdevPort(KernelPorts& kernel, int parport, int descriptor);
+  // a second tells the listener so; a shared claim is told too. A port that
+  // cannot be claimed, one the kernel removes, or a break during the wait,
+  // ends the run, its device closed.
+  PpdevPort(KernelPorts& kernel, PortEventListener& listener, int parport, int descriptor);
 
   // Claimed beside another driver: a program that waits for the port can
   // then hold up every request.
@@ -84,6 +85,7 @@ class PpdevPort {
   [[noreturn]] void AccessFailed(int error, const char* access);
 
   KernelPorts* kernel_;
+  PortEventListener* listener_;
   int parport_;
   int descriptor_;
   bool claimed_ = false;

@@ -24,22 +24,16 @@ void PulseWatch::Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds
   uint64_t lasted = (nanoseconds - *begun_) / kNanosecondsPerMillisecond;
   begun_.reset();
   if (lasted <= 2u * milliseconds) return;
-  ++count_;
-  if (lasted > longest_) longest_ = lasted;
-  if (named_.size() < kNamed) named_.push_back({cell, milliseconds, lasted});
+  ++stretched_.count;
+  if (lasted > stretched_.longest) stretched_.longest = lasted;
+  if (stretched_.named.size() < kNamed) stretched_.named.push_back({cell, milliseconds, lasted});
 }
 
-std::string PulseWatch::Verdict(const std::string& cause) const {
-  if (count_ == 0) return {};
-  std::string text = std::to_string(count_) + (count_ == 1 ? " programming pulse" : " programming pulses") +
-                     " lasted more than twice the time asked for:";
-  for (size_t at = 0; at < named_.size(); ++at) {
-    const Stretched& pulse = named_[at];
-    text += (at == 0 ? " cell " : ", cell ") + std::to_string(pulse.cell) + " " +
-            std::to_string(pulse.lasted) + " ms of " + std::to_string(pulse.time);
-  }
-  if (count_ > named_.size())
-    text += " and " + std::to_string(count_ - named_.size()) + " more, the longest " +
-            std::to_string(longest_) + " ms";
-  return text + "; likely cause: " + cause;
+std::optional<PulsesStretched> PulseWatch::Stretched(PulseCause cause,
+                                                     const std::string& device) const {
+  if (stretched_.count == 0) return std::nullopt;
+  PulsesStretched pulses = stretched_;
+  pulses.cause = cause;
+  pulses.device = device;
+  return pulses;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/kernel_seam.h"
+#include "platform/pc/port_events.h"
 #include "platform/pc/pulse_observer.h"
 
 // The card's programming pulses timed on the kernel's clock, from the start
@@ -22,19 +23,12 @@ class PulseWatch : public PulseObserver {
   void Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds);
   // Forgets the pulses seen so far.
   void Forget();
-  // The line for stderr that names the stretched pulses and their likely
-  // cause; empty when there were none.
-  std::string Verdict(const std::string& cause) const;
+  // The pulses that lasted too long so far, of the likely cause; none when
+  // there were none.
+  std::optional<PulsesStretched> Stretched(PulseCause cause, const std::string& device) const;
 
  private:
-  struct Stretched {
-    uint16_t cell;
-    uint8_t time;      // milliseconds asked for
-    uint64_t lasted;   // milliseconds
-  };
   KernelPorts* kernel_;
   std::optional<uint64_t> begun_;
-  std::vector<Stretched> named_;  // the first few
-  uint64_t count_ = 0;
-  uint64_t longest_ = 0;
+  PulsesStretched stretched_;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/linux/linux_printer_ports.h"
+#include "platform/terminal/port_notes.h"
 #include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
@@ -15,7 +16,8 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
   kernel.ppdevLoaded = false;
   kernel.iopermError = 0;
   kernel.status = [] { return uint8_t{0xC7}; };
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
 
   WriteAt(ports, kParport1Base + 2, 0x1B);
   EXPECT_EQ(ReadAt(ports, kParport1Base + 2), 0x1B);  // a real read, all bits as written
@@ -44,7 +46,8 @@ TEST(DirectPortTest, EveryKindOfMissingPpdevDeviceFallsBackToDirectAccess) {
     FakeKernel kernel;
     kernel.openErrors["/dev/parport0"] = error;
     kernel.iopermError = 0;
-    LinuxPrinterPorts ports(kernel);
+    PortNotes notes;
+    LinuxPrinterPorts ports(kernel, notes);
     WriteAt(ports, 0x37A, 0x10);
     EXPECT_EQ(kernel.CallsWith("outb"), std::vector<std::string>{"outb 037Ah 10h"}) << error;
     ports.Release();
@@ -76,7 +79,8 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     kernel.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = c.baseAddr;
     kernel.fileTexts["/proc/sys/dev/parport/parport1/modes"] = c.modes;
     kernel.otherRegisters[kEcr] = 0x75;  // ECP mode, FIFO empty, its interrupts off
-    LinuxPrinterPorts ports(kernel);
+    PortNotes notes;
+    LinuxPrinterPorts ports(kernel, notes);
 
     ::testing::internal::CaptureStderr();
     WriteAt(ports, kParport1Base + 2, 0x10);
@@ -105,7 +109,8 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
 TEST(DirectPortTest, PpdevIsPreferredWhereBothCanBeHad) {
   FakeKernel kernel;
   kernel.iopermError = 0;
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, 0x37A, 0x10);
   EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
   EXPECT_EQ(kernel.CallsWith("PPWCONTROL"), std::vector<std::string>{"ioctl 3 PPWCONTROL 00h"});

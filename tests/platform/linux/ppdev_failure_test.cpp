@@ -6,6 +6,7 @@
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/port_notes.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
@@ -24,7 +25,8 @@ class PpdevFailureTest : public ::testing::Test {
 
   // The attach's first write, which opens the port.
   EndOfRun EndOfAttach(FakeKernel& kernel) {
-    LinuxPrinterPorts ports(kernel);
+    PortNotes notes;
+    LinuxPrinterPorts ports(kernel, notes);
     EndOfRun end = EndOf([&] { WriteAt(ports, kControl, 0x10); });
     ports.Release();  // the program's end
     return end;
@@ -87,7 +89,8 @@ TEST_F(PpdevFailureTest, OnlyAMissingDeviceTriesDirectAccess) {
 TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) {
   FakeKernel kernel;
   kernel.ioctlErrors[PpdevRequest::Claim] = EIO;
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
   EndOf([&] { WriteAt(ports, kControl, 0x10); });
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);  // even before the program's release
   ports.Release();
@@ -104,7 +107,8 @@ TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpens
 
 TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
   FakeKernel kernel;
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, kControl, 0x10);
   kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
   EndOfRun end = EndOf([&] { WriteAt(ports, kData, 0x21); });
@@ -120,7 +124,8 @@ TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
 // for the port a quarter second on, and not before.
 TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondOn) {
   FakeKernel kernel;
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, kControl, 0x10);
   kernel.RemovePort();
   int writes = 0;
@@ -140,7 +145,8 @@ TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondO
 // The port routing stops it before any port is opened.
 TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
   FakeKernel kernel;
-  LinuxPrinterPorts ports(kernel);
+  PortNotes notes;
+  LinuxPrinterPorts ports(kernel, notes);
   ResetRuntimeFor({screen, nullptr, nullptr, &ports});
   for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
     EndOfRun end = EndOf([&] { PortIn(address); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/linux_printer_ports.h"
+#include "platform/terminal/port_notes.h"
 #include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
@@ -27,7 +28,8 @@ class PpdevPortTest : public ::testing::Test {
   }
 
   FakeKernel kernel;
-  LinuxPrinterPorts ports{kernel};
+  PortNotes notes;
+  LinuxPrinterPorts ports{kernel, notes};
 };
 
 TEST_F(PpdevPortTest, AJobsStartOneCellReadAndTheEndReachTheKernelInThisOrder) {
@@ -217,7 +219,8 @@ TEST_F(PpdevPortTest, TheNoteOnASharedClaimNamesWhoTheKernelListsBesideIt) {
       local.holderShownFrom = UINT64_MAX;
     }
     if (c.listUnreadable) local.fileErrors["/proc/sys/dev/parport/parport0/devices"] = EACCES;
-    LinuxPrinterPorts shared(local);
+    PortNotes notes;
+    LinuxPrinterPorts shared(local, notes);
     testing::internal::CaptureStderr();
     WriteAt(shared, kControl, 0x10);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelvaro: /dev/parport0 is shared with " + c.note + "\n");
@@ -229,7 +232,8 @@ TEST_F(PpdevPortTest, AKernelWithoutExclusiveAccessIsUsedShared) {
   for (int error : {EINVAL, ENOTTY}) {
     FakeKernel local;
     local.ioctlErrors[PpdevRequest::Exclusive] = error;
-    LinuxPrinterPorts shared(local);
+    PortNotes notes;
+    LinuxPrinterPorts shared(local, notes);
     WriteAt(shared, kControl, 0x10);
     EXPECT_EQ(local.CallsWith("PPCLAIM"), std::vector<std::string>{"ioctl 3 PPCLAIM"});
     EXPECT_EQ(local.CallsWith("PPWCONTROL"), std::vector<std::string>{"ioctl 3 PPWCONTROL 00h"});

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/linux/raw_io_capability.h"
+#include "platform/terminal/port_notes.h"
 #include "ppdev_program_fixture.h"
 #include "support/dialogue_lines.h"
 
@@ -110,7 +111,8 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
         if (!duringJob && screen.output.find(job) != std::string::npos) duringJob = kernel.capabilities;
         drive(reg, value);
       };
-      LinuxPrinterPorts ports(kernel);
+      PortNotes notes;
+      LinuxPrinterPorts ports(kernel, notes);
       Machine machine{screen, keyboard, clock, ports};
       ASSERT_EQ(RunProgram(machine, dir.Named({"1", "3", "L", "@out.bin", "0", "64"})), 0)
           << screen.output;

@@ -8,6 +8,7 @@
 #include "front/program.h"
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/pc/pulse_observer.h"
+#include "platform/terminal/port_notes.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/run_program.h"
@@ -45,7 +46,8 @@ class PpdevProgramTest : public ::testing::Test {
   Run RunKelvaro(const std::vector<std::string>& arguments, std::string keys = "\n") {
     screen = FakeScreen{};
     FakeKeyboard keyboard(std::move(keys));
-    LinuxPrinterPorts ports(kernel);
+    PortNotes notes;
+    LinuxPrinterPorts ports(kernel, notes);
     SetPulseObserver(&ports.Pulses());
     Machine machine{screen, keyboard, clock, ports};
     ::testing::internal::CaptureStderr();

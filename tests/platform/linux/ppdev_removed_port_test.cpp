@@ -5,6 +5,7 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/run/break_signal.h"
+#include "platform/terminal/port_notes.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
 #include "support/fake_kernel.h"
@@ -73,7 +74,8 @@ TEST_F(RemovedPortTest, APortRemovedAtAnyMomentEndsTheRunSoonWithError019NamingI
     screen = FakeScreen{};
     FakeKernel kernel;
     kernel.iopermError = 0;  // even as root: a port gone is not reached directly
-    LinuxPrinterPorts ports(kernel);
+    PortNotes notes;
+    LinuxPrinterPorts ports(kernel, notes);
     ports.Table();
     removal.arrange(kernel);
     int statusReads = 0;

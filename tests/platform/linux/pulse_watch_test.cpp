@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/pulse_watch.h"
+#include "platform/terminal/port_event_text.h"
 #include "support/fake_kernel.h"
 
 namespace {
 
 constexpr uint64_t kMs = 1000000;
+const std::string kLate =
+    "; likely cause: the machine did not run kelvaro in time (a heavy load, or the process stopped)";
+
+// The line on stderr for what the watch kept; empty when it kept nothing.
+std::string Told(const PulseWatch& watch) {
+  std::optional<PulsesStretched> stretched = watch.Stretched(PulseCause::LateMachine, "");
+  return stretched ? PortEventText(*stretched) : "";
+}
 
 TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMilliseconds) {
   struct Case {
@@ -25,8 +34,8 @@ TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMillise
     watch.Ended(5 * kMs + c.lasted, 7, c.time);
     std::string expected = "1 programming pulse lasted more than twice the time asked for: cell 7 " +
                            std::to_string(c.lasted / kMs) + " ms of " + std::to_string(c.time) +
-                           "; likely cause: load";
-    EXPECT_EQ(watch.Verdict("load"), c.named ? expected : "");
+                           kLate;
+    EXPECT_EQ(Told(watch), c.named ? expected : "");
   }
 }
 
@@ -40,11 +49,11 @@ TEST(PulseWatchTest, TheFirstTenAreNamedAndTheRestCountedWithTheLongest) {
     watch.Ended(now, cell, 10);
   }
   watch.Ended(now + 5000 * kMs, 99, 10);  // no pulse began: nothing to time
-  EXPECT_EQ(watch.Verdict("load"),
+  EXPECT_EQ(Told(watch),
             "13 programming pulses lasted more than twice the time asked for: cell 0 30 ms of 10, "
             "cell 1 31 ms of 10, cell 2 32 ms of 10, cell 3 33 ms of 10, cell 4 34 ms of 10, cell 5 "
             "35 ms of 10, cell 6 36 ms of 10, cell 7 37 ms of 10, cell 8 38 ms of 10, cell 9 39 ms "
-            "of 10 and 3 more, the longest 900 ms; likely cause: load");
+            "of 10 and 3 more, the longest 900 ms" + kLate);
 }
 
 }  // namespace
