@@ -1,5 +1,5 @@
 #pragma once
 
-// Attaches the interface, selects the card and holds the operator's
-// preparation dialogue up to Enter.
+// Opens and claims the job's printer port, attaches the interface, selects
+// the card and holds the operator's preparation dialogue up to Enter.
 void PrepareJob();

@@ -57,4 +57,18 @@ TEST_F(MainFlowTest, ADeclinedOverwriteEndsWithoutAWordOrATouch) {
   EXPECT_EQ(ReadWholeFile(dir.File("old.bin")), "abc");
 }
 
+// The preparation has the job's port opened, once, before it touches it.
+TEST_F(MainFlowTest, TheJobsPortIsOpenedBeforeItsFirstAccess) {
+  struct OpeningPort : RecordingPort {
+    using RecordingPort::RecordingPort;
+    void Open(int index) override { opened.push_back({index, log.size()}); }
+    std::vector<std::pair<int, size_t>> opened;  // the port, and the accesses before
+  } opening{PortBaseTable{0x378, 0x278, 0}};
+  FakeKeyboard keyboard("\n");
+  Machine machine{screen, keyboard, clock, opening};
+  EXPECT_EQ(RunProgram(machine, dir.Named({"2", "0", "L", "@new.bin", "0", "1"})), 0);
+  EXPECT_EQ(opening.opened, (std::vector<std::pair<int, size_t>>{{1, 0}}));
+  EXPECT_FALSE(opening.log.empty());
+}
+
 }  // namespace

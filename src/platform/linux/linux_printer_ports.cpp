@@ -51,6 +51,8 @@ std::string LinuxPrinterPorts::MissingReason(int index) {
          "); sudo modprobe ppdev loads its driver";
 }
 
+void LinuxPrinterPorts::Open(int index) { Opened(index); }
+
 LinuxPrinterPorts::OpenPort& LinuxPrinterPorts::Opened(int parport) {
   OpenPort& port = ports_[parport];
   if (std::holds_alternative<std::monostate>(port)) {

@@ -29,6 +29,7 @@ class LinuxPrinterPorts : public PrinterPortBackend {
 
   PortBaseTable Table() override;
   std::string MissingReason(int index) override;
+  void Open(int index) override;
   uint8_t Read(int index, PortRegister reg) override;
   void Write(int index, PortRegister reg, uint8_t value) override;
   void Release() override;

@@ -78,6 +78,11 @@ PortBaseTable PrinterPortTable() { return Table(); }
 
 std::string PrinterPortMissingReason(int port) { return Backend().MissingReason(port - 1); }
 
+void OpenPrinterPort(uint16_t base) {
+  std::optional<PortPlace> place = PlaceIn(Table(), base);
+  if (place && place->reg == PortRegister::Data) Backend().Open(place->port);
+}
+
 uint8_t PortIn(uint16_t address) {
   uint8_t value = RouteOf(address) == Route::Controller
                       ? ControllerRead(address)
