@@ -230,7 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Workbench bench(options);
   FakeScreen screen;
   FakeKeyboard keys(run.keys);
-  Machine machine{screen, keys, bench.SimulatedClock(), bench};
+  FakeStderr errors;
+  Machine machine{screen, keys, bench.SimulatedClock(), bench, errors};
   SetPortObserver(&bench);
   int code = RunProgram(machine, run.arguments);
   SetPortObserver(nullptr);

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   PortNotes notes;
   LinuxPrinterPorts ports(LinuxKernel(), notes);
   SetPulseObserver(&ports.Pulses());
-  Machine machine{screen, keyboard, clock, ports};
+  DescriptorStderr errors;
+  Machine machine{screen, keyboard, clock, ports, errors};
   int code = RunProgram(machine, std::vector<std::string>(argv + 1, argv + argc));
   SetPulseObserver(nullptr);
   return code;

@@ -1,18 +1,13 @@
 #include "front/program.h"
 
 #include "front/main_flow.h"
-#include "hardware/card.h"
-#include "hardware/interface.h"
-#include "jobs/job_settings.h"
-#include "jobs/job_tally.h"
 #include "jobs/verdict.h"
-#include "platform/files/job_file.h"
-#include "platform/pc/interrupts.h"
 #include "platform/run/arguments.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
 #include "platform/run/exit_chain.h"
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 #include "platform/terminal/run_end.h"
 
 namespace {
@@ -30,24 +25,19 @@ void EndStep(ProgramEnd& end, Step step) {
 
 }  // namespace
 
-// The console, the keyboard and the ports come first, so that a failure here
-// is reported and the end lets go of the right ports. The interface comes
-// after the runtime.
+// The state first, which cannot fail; then stderr, the console, the keyboard
+// and the ports, so that a failure from here on is reported and the end lets
+// go of the right ports.
 void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments) {
+  ResetRunState();
+  StderrInit(machine.errors);
   ConsoleInit(machine.screen);
   KeyboardInit(machine.keyboard);
   PortIoInit(machine.ports);
-  Settings = JobSettings{};
-  ForgetJobFile();
-  Tally = JobTally{};
-  Card = CardState{};
-  SetExitChainHead(nullptr);
   SetArguments(arguments);
   DelayInit(machine.clock);
-  InterruptsInit();
   InstallBreakHandlers();
   InstallCrashHandlers();
-  InterfaceInit();
 }
 
 int RunProgram(Machine& machine, const std::vector<std::string>& arguments) {

@@ -6,6 +6,7 @@
 #include "platform/pc/port_io.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
+#include "platform/terminal/stderr_note.h"
 
 // The services a run uses, picked once by the program's main.
 struct Machine {
@@ -13,11 +14,13 @@ struct Machine {
   KeyboardBackend& keyboard;
   ClockBackend& clock;
   PrinterPortBackend& ports;
+  StderrBackend& errors;
 };
 
-// What every run starts from, on the machine's services: the runtime's state
-// zeroed, the signal handlers in, the interface's nothing-saved state. A test
-// that runs part of a program calls it as a run's start does.
+// What every run starts from, on the machine's services: every piece of the
+// run's state as registered beside it (ResetRunState), the services bound,
+// the signal handlers in. A test that runs part of a program calls it as a
+// run's start does.
 void ResetRuntime(Machine& machine, const std::vector<std::string>& arguments);
 
 // One whole run: start-up, main flow, one job, exit chain. Gives the exit code.

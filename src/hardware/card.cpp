@@ -7,11 +7,14 @@
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/pulse_observer.h"
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 
 // Zeroed by the runtime's initialisation at start-up; the card has none of its own.
 CardState Card;
 
 namespace {
+
+const RunStateReset cardReset([] { Card = CardState{}; });
 
 // 8255 mode words, all in mode 0.
 constexpr uint8_t kAllInputs = 0x9B;

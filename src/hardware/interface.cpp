@@ -5,10 +5,13 @@
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 
 InterfaceState Interface;
 
 namespace {
+
+const RunStateReset interfaceReset(InterfaceInit);
 
 constexpr uint16_t kHighestLine = kControllerLines - 1;
 constexpr uint8_t kInterfaceStatusBit = 0x04;

@@ -1,7 +1,5 @@
 // kelvaro on a simulated PC: the workbench's options, then the program's own
 // command line.
-#include <cstdio>
-
 #include "front/program.h"
 #include "platform/linux/posix_terminal.h"
 #include "platform/pc/interrupts.h"
@@ -18,29 +16,33 @@ namespace {
 
 constexpr uint8_t kWatchedVector = kFirstLineVector + kBoxInterruptLine;
 
-int RunOnWorkbench(const WorkbenchCommandLine& line) {
+int RunOnWorkbench(const WorkbenchCommandLine& line, StderrBackend& errors) {
   Workbench bench(line.options);
   PosixScreen screen;
   PosixKeyboard keyboard;
-  Machine machine{screen, keyboard, bench.SimulatedClock(), bench};
+  Machine machine{screen, keyboard, bench.SimulatedClock(), bench, errors};
   SetPortObserver(&bench);
   int code = RunProgram(machine, line.programArguments);
   SetPortObserver(nullptr);
   bench.EndTrace(ControllerRead(kControllerMaskPort),
                  GetVector(kWatchedVector) == DefaultInterruptHandler());
-  if (line.options.stats) std::fputs(StatsReport(bench.Stats()).c_str(), stderr);
+  if (line.options.stats) errors.Write(StatsReport(bench.Stats()));
   return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  DescriptorStderr errors;
+  StderrInit(errors);
   try {
     // In before the workbench writes its files: a size limit or a closed
-    // pipe is then an error with its number, not a signal that kills.
+    // pipe is then an error with its number, not a signal that kills. A
+    // break meanwhile waits for the run, whose start forgets those before it.
     InstallBreakHandlers();
     InstallCrashHandlers();
-    return RunOnWorkbench(ParseWorkbenchOptions(argc, argv, KELVARO_VERSION));
+    DeferBreaks();
+    return RunOnWorkbench(ParseWorkbenchOptions(argc, argv, KELVARO_VERSION), errors);
   } catch (const ProgramEnd& end) {  // a refused option, a file that cannot be made
     if (end.kind == EndKind::RuntimeError) WriteNoteOf("kelvaro-sim", end.reason);
     return end.code;

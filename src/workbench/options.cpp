@@ -13,6 +13,7 @@
 
 #include "platform/pc/pc_facts.h"
 #include "platform/run/program_end.h"
+#include "platform/terminal/stderr_note.h"
 #include "workbench/file_clash.h"
 #include "workbench/refusal.h"
 
@@ -90,7 +91,7 @@ std::string_view versionShown;
 [[noreturn]] void Answer(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     int error = errno;
-    std::fprintf(stderr, "kelvaro-sim: standard output: %s\n", std::strerror(error));
+    WriteNoteOf("kelvaro-sim", std::string("standard output: ") + std::strerror(error));
     Halt(error);
   }
   Halt(0);

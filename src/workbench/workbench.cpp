@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/terminal/stderr_note.h"
+
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
 
@@ -12,11 +14,9 @@ std::string Hex(uint32_t value) {
 }
 
 void WarnOfWrap(const ChipType& type, uint16_t address) {
-  std::string line = "kelvaro-sim: warning: the job reaches cell " + Hex(address) + ", past the " +
-                     type.name + "'s " + std::to_string(type.size) + " cells; the addresses wrap (" +
-                     Hex(address) + " is cell " + Hex(address % type.size) + ")\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  WriteNoteOf("kelvaro-sim", "warning: the job reaches cell " + Hex(address) + ", past the " + type.name +
+                                "'s " + std::to_string(type.size) + " cells; the addresses wrap (" +
+                                Hex(address) + " is cell " + Hex(address % type.size) + ")");
 }
 }  // namespace
 

@@ -18,11 +18,12 @@ class FrontTest : public ::testing::Test {
   // "@name" stands for a file in the test's directory.
   int Run(const std::vector<std::string>& arguments, std::string input = "") {
     FakeKeyboard keyboard(std::move(input));
-    Machine machine{screen, keyboard, clock, ports};
+    Machine machine{screen, keyboard, clock, ports, errors};
     return RunProgram(machine, dir.Named(arguments));
   }
   ScreenModel Screen() const { return Seen(screen.output); }
   FakeScreen screen;
+  FakeStderr errors;
   FakeClock clock;
   // Ports 1 and 2 exist, port 3 does not; every access is recorded, since
   // the front end must not touch the hardware before the job is prepared.

@@ -65,7 +65,8 @@ TEST_F(MainFlowTest, TheJobsPortIsOpenedBeforeItsFirstAccess) {
     std::vector<std::pair<int, size_t>> opened;  // the port, and the accesses before
   } opening{PortBaseTable{0x378, 0x278, 0}};
   FakeKeyboard keyboard("\n");
-  Machine machine{screen, keyboard, clock, opening};
+  FakeStderr errors;
+  Machine machine{screen, keyboard, clock, opening, errors};
   EXPECT_EQ(RunProgram(machine, dir.Named({"2", "0", "L", "@new.bin", "0", "1"})), 0);
   EXPECT_EQ(opening.opened, (std::vector<std::pair<int, size_t>>{{1, 0}}));
   EXPECT_FALSE(opening.log.empty());

@@ -73,10 +73,10 @@ class AfterTheJobTest : public ::testing::TestWithParam<AfterTheJob> {
     FailingRestore keyboard("\n");
     EndingPorts ports;
     GetParam().fault(screen, keyboard, ports);
-    Machine machine{screen, keyboard, ports.SimulatedClock(), ports};
-    testing::internal::CaptureStderr();
+    FakeStderr errors;
+    Machine machine{screen, keyboard, ports.SimulatedClock(), ports, errors};
     int code = RunProgram(machine, dir.Named(arguments));
-    return {code, testing::internal::GetCapturedStderr()};
+    return {code, errors.output};
   }
   // The verdict's line: the last on stderr.
   static std::string Verdict(std::string errors) {

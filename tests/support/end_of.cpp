@@ -1,21 +1,17 @@
 #include "end_of.h"
 
-#include <gtest/gtest.h>
-
+#include "fake_devices.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/run_end.h"
 
 EndOfRun EndOf(const std::function<void()>& procedure) {
   EndOfRun end;
-  testing::internal::CaptureStderr();
+  CapturedStderr errors;
   try {
     procedure();
   } catch (const ProgramEnd& raised) {
     end.code = WriteRunEnd(raised);
-  } catch (...) {
-    testing::internal::GetCapturedStderr();  // the next capture must find none open
-    throw;
   }
-  end.errors = testing::internal::GetCapturedStderr();
+  end.errors = errors.output;
   return end;
 }

@@ -8,6 +8,7 @@
 #include "platform/clock/delay.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
+#include "platform/terminal/stderr_note.h"
 
 // The console's bytes, kept for a screen model.
 class FakeScreen : public ScreenBackend {
@@ -23,6 +24,35 @@ class FakeScreen : public ScreenBackend {
   }
   std::string output;
   int failWith = 0;
+};
+
+// What went to stderr, kept. When it ends while the notes go to it, they go
+// to descriptor 2 again, so that none goes to a capture that is gone.
+class FakeStderr : public StderrBackend {
+ public:
+  FakeStderr() = default;
+  FakeStderr(const FakeStderr&) = delete;
+  FakeStderr& operator=(const FakeStderr&) = delete;
+  ~FakeStderr() override {
+    static DescriptorStderr descriptorTwo;
+    StderrBackend& before = StderrInit(descriptorTwo);
+    if (&before != this) StderrInit(before);
+  }
+  void Write(std::string_view bytes) override { output.append(bytes); }
+  bool IsTerminal() override { return terminal; }
+  std::string output;
+  bool terminal = false;
+};
+
+// Stderr captured while it lives, in place of the backend before it, which
+// then has the notes again.
+class CapturedStderr : public FakeStderr {
+ public:
+  CapturedStderr() : before_(StderrInit(*this)) {}
+  ~CapturedStderr() override { StderrInit(before_); }
+
+ private:
+  StderrBackend& before_;
 };
 
 enum class KeySource { Pipe, Terminal };

@@ -10,6 +10,7 @@ constexpr PortBaseTable kNoPorts{0, 0, 0};
 FakeKeyboard noKeys;
 FakeClock noWaits;
 RecordingPort noPorts(kNoPorts);
+FakeStderr unread;
 
 }  // namespace
 
@@ -17,8 +18,9 @@ void ResetRuntimeFor(TestServices services, const std::vector<std::string>& argu
   noKeys = FakeKeyboard();
   noWaits = FakeClock();
   noPorts = RecordingPort(kNoPorts);
+  unread.output.clear();
   Machine machine{services.screen, services.keyboard ? *services.keyboard : noKeys,
                   services.clock ? *services.clock : noWaits,
-                  services.ports ? *services.ports : noPorts};
+                  services.ports ? *services.ports : noPorts, services.errors ? *services.errors : unread};
   ResetRuntime(machine, arguments);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/run/program_end.h"
+#include "support/fake_devices.h"
 #include "test_helpers.h"
 
 namespace {
@@ -159,14 +160,14 @@ TEST(WorkbenchOptions, RefusalsEndWithCode2AndOneLine) {
 // Runs the parser on words that end the run at once with code 0; gives stdout.
 std::string AnswerTo(const Words& words) {
   testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  CapturedStderr errors;
   int code = -1;
   try {
     Parse(words);
   } catch (const ProgramEnd& end) {
     code = end.code;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(errors.output, "");
   EXPECT_EQ(code, 0) << "the run did not end at once with code 0";
   return testing::internal::GetCapturedStdout();
 }

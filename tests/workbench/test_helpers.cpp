@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/run/program_end.h"
+#include "support/fake_devices.h"
 
 std::string RefusalOf(const std::function<void()>& what) {
-  testing::internal::CaptureStderr();
+  CapturedStderr errors;
   try {
     what();
   } catch (const ProgramEnd& end) {
-    std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.code, 2);
-    return written;
+    return errors.output;
   }
-  testing::internal::GetCapturedStderr();
   ADD_FAILURE() << "the run was not refused";
   return "";
 }

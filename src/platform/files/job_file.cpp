@@ -1,5 +1,7 @@
 #include "platform/files/job_file.h"
 
+#include "platform/run/run_state.h"
+
 namespace {
 FoundFile found;
 }  // namespace
@@ -12,3 +14,7 @@ const FoundFile& FindJobFile(const std::string& name) {
 const FoundFile& JobFileFound() { return found; }
 
 void ForgetJobFile() { found = FoundFile{}; }
+
+namespace {
+const RunStateReset jobFileReset(ForgetJobFile);
+}

@@ -6,6 +6,7 @@
 #include "platform/pc/pc_facts.h"
 #include "platform/pc/port_io.h"
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct Controller {
 };
 
 Controller controller;
+const RunStateReset controllerReset(InterruptsInit);
 
 void EndInterrupt() { PortOut(kControllerCommandPort, kEndOfInterrupt); }
 

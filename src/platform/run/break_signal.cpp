@@ -11,6 +11,7 @@
 
 #include "platform/run/ending_signals.h"
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 #include "platform/run/signal_action.h"
 
 namespace {
@@ -22,6 +23,8 @@ volatile sig_atomic_t markShown = 0;  // the terminal echoed ^C for its key
 volatile sig_atomic_t wakeSignal = 0;  // 0: none
 int wakePipe[2] = {-1, -1};
 std::vector<int> leftAlone;
+sigset_t deferred;  // blocked by DeferBreaks, let through by the handlers' install
+bool breaksDeferred = false;
 
 bool IsWake(int number, const siginfo_t* info) {
   return wakeSignal != 0 && number == wakeSignal && info != nullptr && info->si_code == SI_TIMER;
@@ -55,6 +58,21 @@ void InstallUnlessLeftAlone(int number, const struct sigaction& action) {
     InstallSignalAction(number, action);
 }
 
+// A break that came in before is the last run's, or none: nothing is noted
+// yet. Whether the terminal shows the key is its backend's to tell.
+void ForgetBreak() {
+  ClearBreak();
+  noted = 0;
+}
+const RunStateReset breakReset(ForgetBreak);
+
+// Once the handlers are in, a break held back comes to them.
+void LetDeferredBreaksThrough() {
+  if (!breaksDeferred) return;
+  breaksDeferred = false;
+  sigprocmask(SIG_UNBLOCK, &deferred, nullptr);
+}
+
 }  // namespace
 
 void InstallBreakHandlers() {
@@ -62,7 +80,6 @@ void InstallBreakHandlers() {
     wakePipe[0] = wakePipe[1] = -1;
     IoError(errno, "break wake-up pipe");
   }
-  noted = 0;
   struct sigaction action = {};
   action.sa_sigaction = NoteBreak;
   sigemptyset(&action.sa_mask);
@@ -75,6 +92,19 @@ void InstallBreakHandlers() {
   sigemptyset(&ignore.sa_mask);
   InstallUnlessLeftAlone(SIGPIPE, ignore);  // a closed pipe is an I/O error, not a kill
   InstallUnlessLeftAlone(SIGXFSZ, ignore);  // so is a file grown to the size limit (EFBIG)
+  LetDeferredBreaksThrough();
+}
+
+void DeferBreaks() {
+  sigset_t blocked;
+  if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0) IoError(errno, "signal mask");
+  sigset_t newly;
+  sigemptyset(&newly);
+  for (int number : BreakSignals())
+    if (sigismember(&blocked, number) == 0) sigaddset(&newly, number);
+  if (sigprocmask(SIG_BLOCK, &newly, nullptr) != 0) IoError(errno, "signal mask");
+  deferred = newly;
+  breaksDeferred = true;
 }
 
 void TakeTimerSignalAsWake(int number) { wakeSignal = number; }

@@ -12,13 +12,17 @@ void InstallBreakHandlers();
 // wake-up, no break; from elsewhere it is a break like the others. The
 // process's one timer is the port claim's, so a timer's signal is its own.
 void TakeTimerSignalAsWake(int number);
+// Holds the break signals back (those not blocked already) until the next
+// InstallBreakHandlers: a break during a program's own set-up before the run
+// then comes to the run, whose start forgets every break noted before it.
+void DeferBreaks();
 // Signals that InstallBreakHandlers leaves as it finds them, from then on: a
 // host that runs the program in its own process (a fuzzer with its timer and
 // interrupt) keeps its handlers. None in the programs.
 void LeaveSignalsAlone(std::vector<int> signals);
 bool BreakPending();
-// Whether a break signal came in since the handlers were installed, taken or
-// not: output that nobody takes must then no longer hold up the end.
+// Whether a break signal came in since the run's start, taken or not: output
+// that nobody takes must then no longer hold up the end.
 bool BreakNoted();
 // A descriptor that becomes readable when a break signal came in, so that a
 // keyboard wait wakes up.

@@ -1,10 +1,12 @@
 #include "platform/run/exit_chain.h"
 
 #include "platform/run/program_end.h"
+#include "platform/run/run_state.h"
 
 namespace {
 ExitProcedure head = nullptr;
-}
+const RunStateReset headReset([] { head = nullptr; });
+}  // namespace
 
 ExitProcedure ExitChainHead() { return head; }
 

@@ -3,15 +3,29 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "platform/run/run_state.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/visible_text.h"
 
 namespace {
 constexpr std::string_view kProgram = "kelvaro";
-std::vector<std::string> held;
+DescriptorStderr descriptorTwo;
+StderrBackend* backend = &descriptorTwo;
+std::vector<std::string> held;  // lines for the run's end
+const RunStateReset heldReset([] { held.clear(); });
 }  // namespace
+
+void DescriptorStderr::Write(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool DescriptorStderr::IsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+StderrBackend& StderrInit(StderrBackend& errors) { return *std::exchange(backend, &errors); }
 
 void WriteNote(const std::string& text) {
   FlushConsole();
@@ -20,8 +34,7 @@ void WriteNote(const std::string& text) {
 
 void WriteNoteOf(std::string_view program, const std::string& text) {
   std::string line = std::string(program) + ": " + Visible(text) + "\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  backend->Write(line);
 }
 
 void HoldNote(const std::string& text) { held.push_back(text); }
@@ -30,6 +43,6 @@ void WriteEndNotes(const std::string& reason, bool rowUnended) {
   std::vector<std::string> lines;
   lines.swap(held);
   if (!reason.empty()) lines.insert(lines.begin(), reason);
-  if (!lines.empty() && rowUnended && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+  if (!lines.empty() && rowUnended && backend->IsTerminal()) backend->Write("\n");
   for (const std::string& line : lines) WriteNoteOf(kProgram, line);
 }

@@ -2,6 +2,27 @@
 #include <string>
 #include <string_view>
 
+// Where the notes go: descriptor 2 in the programs, a capture in the tests.
+class StderrBackend {
+ public:
+  virtual ~StderrBackend() = default;
+  // Writes the bytes as they are; what it cannot write is lost, as a note is
+  // no part of the job.
+  virtual void Write(std::string_view bytes) = 0;
+  virtual bool IsTerminal() = 0;
+};
+
+// The process's descriptor 2.
+class DescriptorStderr : public StderrBackend {
+ public:
+  void Write(std::string_view bytes) override;
+  bool IsTerminal() override;
+};
+
+// The notes go to the backend from now on; until the first call, to
+// descriptor 2. Gives the backend they went to before.
+StderrBackend& StderrInit(StderrBackend& backend);
+
 // One line on stderr for the operator during the run, beside the screen:
 // what the program waits for or does. What the console holds goes out first,
 // so that on a terminal the line stands below it and no later clear covers

@@ -4,6 +4,7 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/terminal/port_notes.h"
+#include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
@@ -82,11 +83,11 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
 
-    ::testing::internal::CaptureStderr();
+    CapturedStderr captured;
     WriteAt(ports, kParport1Base + 2, 0x10);
     WriteAt(ports, kParport1Base, 0xA5);
     ports.Release();
-    std::string errors = ::testing::internal::GetCapturedStderr();
+    std::string errors = captured.output;
 
     std::vector<std::string> ecr = kernel.CallsWith("067Ah");
     if (c.hasEcr) {

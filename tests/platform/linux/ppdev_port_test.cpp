@@ -2,6 +2,7 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/terminal/port_notes.h"
+#include "support/fake_devices.h"
 #include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
@@ -221,9 +222,9 @@ TEST_F(PpdevPortTest, TheNoteOnASharedClaimNamesWhoTheKernelListsBesideIt) {
     if (c.listUnreadable) local.fileErrors["/proc/sys/dev/parport/parport0/devices"] = EACCES;
     PortNotes notes;
     LinuxPrinterPorts shared(local, notes);
-    testing::internal::CaptureStderr();
+    CapturedStderr errors;
     WriteAt(shared, kControl, 0x10);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelvaro: /dev/parport0 is shared with " + c.note + "\n");
+    EXPECT_EQ(errors.output, "kelvaro: /dev/parport0 is shared with " + c.note + "\n");
     shared.Release();
   }
 }

@@ -113,7 +113,8 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
       };
       PortNotes notes;
       LinuxPrinterPorts ports(kernel, notes);
-      Machine machine{screen, keyboard, clock, ports};
+      FakeStderr errors;
+      Machine machine{screen, keyboard, clock, ports, errors};
       ASSERT_EQ(RunProgram(machine, dir.Named({"1", "3", "L", "@out.bin", "0", "64"})), 0)
           << screen.output;
       CapabilitySets atQuestion = watched.At(question);

@@ -49,12 +49,12 @@ class PpdevProgramTest : public ::testing::Test {
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
     SetPulseObserver(&ports.Pulses());
-    Machine machine{screen, keyboard, clock, ports};
-    ::testing::internal::CaptureStderr();
+    FakeStderr errors;
+    Machine machine{screen, keyboard, clock, ports, errors};
     int code = RunProgram(machine, dir.Named(arguments));
     SetPulseObserver(nullptr);
     output = screen.output;
-    return {code, ::testing::internal::GetCapturedStderr()};
+    return {code, errors.output};
   }
 
   // The first calls the run made of the kernel.

@@ -92,9 +92,9 @@ TEST(RunEndTest, WritesTheEndOnceAndAFailingConsoleEndsOnlyARunWithoutAFailure) 
     ResetRuntimeFor({screen});
     WriteText("done");
     screen.failWith = c.failWith;
-    testing::internal::CaptureStderr();
+    CapturedStderr errors;
     EXPECT_EQ(WriteRunEnd(c.end), c.code);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+    EXPECT_EQ(errors.output, c.errors);
     EXPECT_EQ(screen.output, c.screen);
   }
 }
