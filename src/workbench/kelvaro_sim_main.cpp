@@ -1,33 +1,21 @@
 // kelvaro on a simulated PC: the workbench's options, then the program's own
 // command line.
-#include "front/program.h"
 #include "platform/linux/posix_terminal.h"
-#include "platform/pc/interrupts.h"
-#include "platform/pc/pc_facts.h"
-#include "platform/pc/port_io.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/stderr_note.h"
+#include "workbench/bench_run.h"
 #include "workbench/options.h"
 #include "workbench/workbench.h"
 
 namespace {
 
-constexpr uint8_t kWatchedVector = kFirstLineVector + kBoxInterruptLine;
-
 int RunOnWorkbench(const WorkbenchCommandLine& line, StderrBackend& errors) {
   Workbench bench(line.options);
   PosixScreen screen;
   PosixKeyboard keyboard;
-  Machine machine{screen, keyboard, bench.SimulatedClock(), bench, errors};
-  SetPortObserver(&bench);
-  int code = RunProgram(machine, line.programArguments);
-  SetPortObserver(nullptr);
-  bench.EndTrace(ControllerRead(kControllerMaskPort),
-                 GetVector(kWatchedVector) == DefaultInterruptHandler());
-  if (line.options.stats) errors.Write(StatsReport(bench.Stats()));
-  return code;
+  return RunOnBench(bench, screen, keyboard, errors, line.programArguments, line.options.stats);
 }
 
 }  // namespace

@@ -1,17 +1,67 @@
 // Whole runs of the binary jobs on the workbench: screen, files, chip, code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <thread>
 
-#include "sim_fixture.h"
+#include "bench_job_fixture.h"
 #include "sim_run.h"
 
 namespace {
 
-class BinaryJobTest : public SimRunTest {
+// Bytes written into a pipe, or a FIFO once a reader opens it, by a thread of
+// its own; at its end a writer still waiting gives up.
+class StreamWriter {
+ public:
+  explicit StreamWriter(std::string bytes) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    read_ = ends[0];
+    int write = ends[1];
+    thread_ = std::thread([write, bytes = std::move(bytes)] {
+      WriteAll(write, bytes);
+      close(write);
+    });
+  }
+  StreamWriter(std::string bytes, std::string fifo) : fifo_(std::move(fifo)) {
+    thread_ = std::thread([this, bytes = std::move(bytes)] {
+      int write = open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+      WriteAll(write, bytes);
+      close(write);
+    });
+  }
+  ~StreamWriter() {
+    if (read_ >= 0) close(read_);  // a write into it fails with EPIPE
+    // A reader that never came: this one lets the writer's open return.
+    int reader = fifo_.empty() ? -1 : open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    thread_.join();
+    if (reader >= 0) close(reader);
+  }
+  StreamWriter(const StreamWriter&) = delete;
+  StreamWriter& operator=(const StreamWriter&) = delete;
+  // The pipe's reading end, as the program opens it.
+  std::string Name() const { return "/dev/fd/" + std::to_string(read_); }
+
+ private:
+  static void WriteAll(int descriptor, std::string_view bytes) {
+    while (descriptor >= 0 && !bytes.empty()) {
+      ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+      if (written <= 0) return;
+      bytes.remove_prefix(static_cast<size_t>(written));
+    }
+  }
+  int read_ = -1;
+  std::string fifo_;
+  std::thread thread_;
+};
+
+class BinaryJobTest : public BenchJobTest {
  protected:
   std::string image = dir.File("image.bin");
   std::string out = dir.File("out.bin");
@@ -156,18 +206,13 @@ TEST_F(BinaryJobTest, AnImageFromAPipeOrAFifoIsBurntWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(chip.c_str());
-    WriteWholeFile(image, c.bytes);
-    const std::string name = c.way == kPipe ? "/dev/fd/3" : c.way == kFifo ? fifo : "/dev/zero";
-    std::vector<std::string> command = Command({"1", "0", "B", name, c.start, "1"});
-    if (c.way == kPipe)
-      command.insert(command.begin(),
-                     {"/bin/bash", "-c", "exec 3< <(cat \"$1\"); shift; exec \"$@\"", "bash", image});
-    if (c.way == kFifo)  // the writer leaves the run's output alone
-      command.insert(command.begin(), {"/bin/sh", "-c",
-                                       "cat \"$1\" >\"$2\" 2>/dev/null & shift 2; exec \"$@\"",
-                                       "sh", image, fifo});
-    ProgramRun run = RunWithPipes(command, "\n");
-    EXPECT_FALSE(run.timedOut);
+    std::string name = "/dev/zero";
+    std::optional<StreamWriter> writer;
+    if (c.way == kPipe) name = writer.emplace(c.bytes).Name();
+    if (c.way == kFifo) writer.emplace(c.bytes, fifo);
+    if (c.way == kFifo) name = fifo;
+    ProgramRun run = Run({"1", "0", "B", name, c.start, "1"});
+    writer.reset();
     EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
     EXPECT_EQ(Seen(run).Rows().back(), c.row) << run.output;
     std::string burnt = c.code == 0 ? c.bytes : "";

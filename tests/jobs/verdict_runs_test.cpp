@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "sim_fixture.h"
+#include "bench_job_fixture.h"
 #include "sim_run.h"
 
 namespace {
 
-struct VerdictCase {
+struct RunVerdictCase {
   std::string name;
   std::vector<std::string> arguments;  // "@x" is the file x in the test's directory
   std::string file;                    // the job's file, "" for none
@@ -44,10 +44,10 @@ const std::string kIntelNoEndRecord =
     "it has no end record, and every line of it was read (srec_cat always ends Intel records with "
     "one: the file may have been cut short)";
 
-class VerdictTest : public SimRunTest, public ::testing::WithParamInterface<VerdictCase> {};
+class VerdictRunTest : public BenchJobTest, public ::testing::WithParamInterface<RunVerdictCase> {};
 
-TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
-  const VerdictCase& c = GetParam();
+TEST_P(VerdictRunTest, EndsWithWhatTheChipNowHolds) {
+  const RunVerdictCase& c = GetParam();
   tracing = false;
   if (!c.file.empty()) WriteWholeFile(dir.File(c.file), c.contents);
   WriteWholeFile(chip, c.chipFrom0 + std::string(65536 - c.chipFrom0.size(), '\xff'));
@@ -56,20 +56,20 @@ TEST_P(VerdictTest, EndsWithWhatTheChipNowHolds) {
   EXPECT_EQ(run.errors, Replace(c.errors, "{dir}", dir.path()));
 }
 
-void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RunVerdictCase& c, std::ostream* out) { *out << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Jobs, VerdictTest,
+    Jobs, VerdictRunTest,
     ::testing::Values(
-        VerdictCase{"BinaryBurn", {"1", "0", "B", "@image.bin", "$20", "1"}, "image.bin", Pattern(40),
+        RunVerdictCase{"BinaryBurn", {"1", "0", "B", "@image.bin", "$20", "1"}, "image.bin", Pattern(40),
                     {}, "\n", {}, 0, "kelvaro: burn complete: 40 cells burnt and verified\n"},
-        VerdictCase{"RetriedCell", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+        RunVerdictCase{"RetriedCell", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
                     std::string(4, '\0'), {"--weak", "2:3"}, "\n", Answers("ww"), 0,
                     "kelvaro: burn complete: 4 cells burnt and verified, 1 of them after more "
                     "than one attempt\n"},
         // Each passed-over cell with the file's byte and the one the chip
         // reads: programming only clears bits.
-        VerdictCase{"PassedOverCells", {"1", "0", "B", "@image.bin", "$10", "1"}, "image.bin",
+        RunVerdictCase{"PassedOverCells", {"1", "0", "B", "@image.bin", "$10", "1"}, "image.bin",
                     "\x5a\x11\x12\x13\x14\x15\x16\x17\x18\x19", {"--no-vpp"}, "\n",
                     Answers("fwfffffffff"), 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified; 10 cells "
@@ -77,87 +77,87 @@ INSTANTIATE_TEST_SUITE_P(
                     "FFh; 0012h file 12h chip FFh; 0013h file 13h chip FFh; 0014h file 14h chip FFh; "
                     "0015h file 15h chip FFh; 0016h file 16h chip FFh; 0017h file 17h chip FFh; and 2 "
                     "more\n"},
-        VerdictCase{"CellsThatHoldBitsTheImageLacks", {"1", "0", "B", "@image.bin", "0", "1"},
+        RunVerdictCase{"CellsThatHoldBitsTheImageLacks", {"1", "0", "B", "@image.bin", "0", "1"},
                     "image.bin", "\xf0\x11\x3c", {}, "\n", Answers("ff"), 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified; 2 cells passed "
                     "over after a failed verify: 0000h file F0h chip 00h; 0002h file 3Ch chip 28h\n",
                     "\x0f\x11\x69"},
         // The cell the run ended at is named with its bytes too.
-        VerdictCase{"AbortedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+        RunVerdictCase{"AbortedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
                     std::string(5, '\0') + "\x42" + std::string(2, '\0'), {"--weak", "5:2"}, "\n",
                     Answers("a"), 0,
                     "kelvaro: burn ended early: 5 cells burnt and verified; cell 0005h failed its "
                     "verify: file 42h chip FFh\n"},
-        VerdictCase{"InputEndedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+        RunVerdictCase{"InputEndedAtThePrompt", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
                     "\x42\x43", {"--weak", "1:2"}, "\n", {}, 100,
                     "kelvaro: keyboard: the input ended while a key was awaited\n"
                     "kelvaro: burn ended early: 1 cell burnt and verified; cell 0001h failed its "
                     "verify: file 43h chip FFh\n"},
-        VerdictCase{"RetriedUntilItHeld", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
+        RunVerdictCase{"RetriedUntilItHeld", {"1", "0", "B", "@image.bin", "0", "1"}, "image.bin",
                     "\x42\x43", {"--weak", "1:2"}, "\n", Answers("w"), 0,
                     "kelvaro: burn complete: 2 cells burnt and verified, 1 of them after more than "
                     "one attempt\n"},
-        VerdictCase{"BinaryRead", {"1", "0", "L", "@out.bin", "$100", "300"}, "", "", {}, "\n", {}, 0,
+        RunVerdictCase{"BinaryRead", {"1", "0", "L", "@out.bin", "$100", "300"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 300 cells (0100h to 022Bh) into {dir}/out.bin "
                     "(binary image)\n"},
-        VerdictCase{"HexRead", {"1", "0", "L", "@out.hex", "5", "1", "3"}, "", "", {}, "\n", {}, 0,
+        RunVerdictCase{"HexRead", {"1", "0", "L", "@out.hex", "5", "1", "3"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 1 cell (0005h) into {dir}/out.hex (Motorola records)\n"},
-        VerdictCase{"EmptyRead", {"1", "0", "L", "@out.bin", "5", "0"}, "", "", {}, "\n", {}, 0,
+        RunVerdictCase{"EmptyRead", {"1", "0", "L", "@out.bin", "5", "0"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 0 cells into {dir}/out.bin (binary image)\n"},
-        VerdictCase{"ReadEndedByEsc", {"1", "0", "L", "@out.bin", "0", "64"}, "", "", {}, "\n\x1b", {},
+        RunVerdictCase{"ReadEndedByEsc", {"1", "0", "L", "@out.bin", "0", "64"}, "", "", {}, "\n\x1b", {},
                     0, "kelvaro: read ended early: 1 cell (0000h) read; {dir}/out.bin is incomplete\n"},
-        VerdictCase{"HexBurn", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", IntelFile(0x100, {1, 2, 3}),
+        RunVerdictCase{"HexBurn", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", IntelFile(0x100, {1, 2, 3}),
                     {}, "\n", {}, 0, "kelvaro: burn complete: 3 cells burnt and verified\n"},
-        VerdictCase{"ElektorHasNoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"ElektorHasNoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Elektor, 0x100, {1, 2}), {}, "\n", {}, 0,
                     "kelvaro: burn complete: 2 cells burnt and verified\n"},
-        VerdictCase{"OnlyWideRecords", {"1", "0", "B", "@my rom.HEX", "1"}, "my rom.HEX",
+        RunVerdictCase{"OnlyWideRecords", {"1", "0", "B", "@my rom.HEX", "1"}, "my rom.HEX",
                     kS2Line + Line("S804000000FB"), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
                     "kelvaro: {dir}/my rom.HEX: 1 S2/S3 data record skipped, only S1 records are "
                     "burnt (srec_cat '{dir}/my rom.HEX' -Motorola -o '{dir}/my rom-s1.HEX' " + kSrecCat +
                     "; no data at all: nothing was burnt\n"},
-        VerdictCase{"SomeWideRecords", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"SomeWideRecords", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Motorola, 0x100, {1}) + kS2Line + kS2Line + Line(EndRecord(Motorola)), {},
                     "\n", {}, 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 2 S2/S3 data records skipped, only S1 records are burnt "
                     "(srec_cat {dir}/ROM.HEX -Motorola -o {dir}/ROM-s1.HEX " + kSrecCat + "\n"},
-        VerdictCase{"ExtendedAddress", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"ExtendedAddress", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Line(":020000040000FA") + Line(":020000040001F9") + IntelFile(0x10, {7}), {},
                     "\n", {}, 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 1 Intel extended address record ignored, the data went "
                     "to their 16-bit addresses\n"},
-        VerdictCase{"WrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"WrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     IntelFile(0xFFFE, {1, 2, 3, 4}), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 4 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h\n"},
         // srec_cat's Motorola and Tektronix files without a start address.
-        VerdictCase{"NoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"NoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Motorola, 0x100, {1, 2}) + Record(Tektronix, 0x200, {3}), {}, "\n", {}, 0,
                     "kelvaro: burn complete: 3 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
-        VerdictCase{"NoEndRecordAndAWrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"NoEndRecordAndAWrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0xFFFF, {1, 2}), {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 2 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h; " +
                         kIntelNoEndRecord + "\n"},
-        VerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}), {"--weak", "257:2"}, "\n", Answers("f"), 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified; 1 cell passed "
                     "over after a failed verify: 0101h file 02h chip FFh\n"
                     "kelvaro: {dir}/ROM.HEX: " + kIntelNoEndRecord + "\n"},
-        VerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
+        RunVerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
                     {}, "\n", {}, 0,
                     "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: no data at all: nothing was burnt\n"},
-        VerdictCase{"ChecksumFailure", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
+        RunVerdictCase{"ChecksumFailure", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}) + Line(":0101000001FF"), {}, "\n", {}, 1,
                     "kelvaro: burn ended early: 2 cells burnt and verified\n"},
-        VerdictCase{"UsageScreen", {}, "", "", {}, "", {}, 0, ""},
+        RunVerdictCase{"UsageScreen", {}, "", "", {}, "", {}, 0, ""},
         // No job, no verdict: the refusal's own line only.
-        VerdictCase{"RefusedCommandLine", {"1", "16", "L", "@out.bin", "0", "1"}, "", "", {}, "", {}, 1,
+        RunVerdictCase{"RefusedCommandLine", {"1", "16", "L", "@out.bin", "0", "1"}, "", "", {}, "", {}, 1,
                     "kelvaro: refused: slot 16 is none of the slots 0 to 15; nothing was done\n"}),
     [](const auto& info) { return info.param.name; });
 

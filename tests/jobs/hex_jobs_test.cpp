@@ -9,7 +9,7 @@
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
-#include "sim_fixture.h"
+#include "bench_job_fixture.h"
 #include "sim_run.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::vector<uint8_t> Bytes(const std::string& cells, size_t from, size_t count) 
                               cells.begin() + static_cast<long>(from + count));
 }
 
-class HexJobTest : public SimRunTest {
+class HexJobTest : public BenchJobTest {
  protected:
   HexJobTest() { tracing = false; }
   std::string hex = dir.File("cells.HEX");

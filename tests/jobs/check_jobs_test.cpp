@@ -10,7 +10,7 @@
 
 #include "records/record_format.h"
 #include "records/record_writer.h"
-#include "sim_fixture.h"
+#include "bench_job_fixture.h"
 #include "sim_run.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool ProgrammingModeSent(const std::string& trace) {
   return false;
 }
 
-class CheckJobTest : public SimRunTest {
+class CheckJobTest : public BenchJobTest {
  protected:
   CheckJobTest() { SetChip(""); }
   std::string image = dir.File("image.bin");
