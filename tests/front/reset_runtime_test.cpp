@@ -11,6 +11,7 @@
 #include "hardware/interface.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
+#include "platform/files/job_file.h"
 #include "platform/pc/interrupts.h"
 #include "platform/pc/pc_facts.h"
 #include "platform/run/break_signal.h"
@@ -45,6 +46,8 @@ const LeftOver kLeftOvers[] = {
        return Settings.Command == 0 && Settings.FileName.empty() && Settings.Length == 0 &&
               !Settings.StreamedImage;
      }},
+    {"job file", [] { FindJobFile(KELVARO_SOURCE_DIR "/README.md"); },
+     [](auto&) { return !JobFileFound().exists; }},
     {"tally",
      [] {
        Tally.started = true;
