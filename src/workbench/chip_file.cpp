@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/retried_calls.h"
 #include "platform/run/program_end.h"
 #include "workbench/own_file.h"
 #include "workbench/refusal.h"
@@ -14,18 +15,10 @@ namespace {
 
 constexpr uint8_t kErased = 0xFF;
 
-// pwrite of the whole buffer; false with errno set on a failure.
-bool WriteAt(int descriptor, const uint8_t* bytes, size_t count, off_t offset) {
-  while (count > 0) {
-    ssize_t done = pwrite(descriptor, bytes, count, offset);
-    if (done < 0 && errno == EINTR) continue;
-    if (done == 0) errno = ENOSPC;  // nothing written, and no error given
-    if (done <= 0) return false;
-    bytes += done;
-    count -= static_cast<size_t>(done);
-    offset += done;
-  }
-  return true;
+// The whole buffer at the offset, or the run ends.
+void WriteAt(int descriptor, const uint8_t* bytes, size_t count, off_t offset, const std::string& name) {
+  int error = WriteWhole(descriptor, std::string_view(reinterpret_cast<const char*>(bytes), count), offset);
+  if (error != 0) IoError(error, "--chip " + name + ": write");
 }
 
 }  // namespace
@@ -68,14 +61,12 @@ std::vector<uint8_t> ChipFile::ReadAll(int64_t length) {
 void ChipFile::FillUp(int64_t from, uint32_t size) {
   if (from >= static_cast<int64_t>(size)) return;
   std::vector<uint8_t> erased(size - static_cast<size_t>(from), kErased);
-  if (!WriteAt(descriptor_, erased.data(), erased.size(), static_cast<off_t>(from)))
-    IoError(errno, "--chip " + name_ + ": write");
+  WriteAt(descriptor_, erased.data(), erased.size(), static_cast<off_t>(from), name_);
 }
 
 void ChipFile::WriteCell(uint32_t address, uint8_t value) {
   if (descriptor_ < 0) return;
-  if (!WriteAt(descriptor_, &value, 1, static_cast<off_t>(address)))
-    IoError(errno, "--chip " + name_ + ": write");
+  WriteAt(descriptor_, &value, 1, static_cast<off_t>(address), name_);
 }
 
 void ChipFile::Close() {

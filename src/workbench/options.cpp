@@ -1,9 +1,10 @@
 #include "workbench/options.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "platform/pc/pc_facts.h"
+#include "platform/retried_calls.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/stderr_note.h"
 #include "workbench/file_clash.h"
@@ -89,8 +91,7 @@ std::string_view versionShown;
 // Ends the run before the program runs, as a refusal does, but with code 0;
 // an answer that does not reach the output ends with the error's number.
 [[noreturn]] void Answer(const std::string& text) {
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    int error = errno;
+  if (int error = WriteWhole(STDOUT_FILENO, text); error != 0) {
     WriteNoteOf("kelvaro-sim", std::string("standard output: ") + std::strerror(error));
     Halt(error);
   }

@@ -1,14 +1,9 @@
 #include "workbench/pin_dump.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/terminal/stderr_note.h"
 #include "workbench/own_file.h"
-#include "workbench/refusal.h"
 
 namespace {
 
@@ -70,35 +65,21 @@ uint64_t Levels(const BoxPins& pins) {
 
 }  // namespace
 
-PinDump::~PinDump() {
-  writer_.reset();
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 void PinDump::Open(const std::string& name, const BoxPins& pins) {
   name_ = name;
-  int descriptor = OpenOwnFileAfresh("--vcd", name);
-  file_ = fdopen(descriptor, "w");
-  if (file_ == nullptr) {
-    int error = errno;
-    close(descriptor);
-    RefuseRun("--vcd " + name + ": " + std::strerror(error));
-  }
-  // A burn changes pins millions of times: write in large pieces.
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-  writer_ = std::make_unique<VcdWriter>(file_, Signals(), Levels(pins));
+  output_.Open(OpenOwnFileAfresh("--vcd", name));
+  writer_ = std::make_unique<VcdWriter>(output_.Text(), Signals(), Levels(pins));
 }
 
 void PinDump::Sample(uint64_t time, const BoxPins& pins) {
-  if (writer_ != nullptr) writer_->Change(time, Levels(pins));
+  if (writer_ == nullptr) return;
+  writer_->Change(time, Levels(pins));
+  output_.HandOnWhenLarge();
 }
 
 void PinDump::End(uint64_t time) {
-  if (file_ == nullptr) return;
+  if (!output_.IsOpen()) return;
   writer_->End(time);
   writer_.reset();
-  bool failed = std::ferror(file_) != 0;
-  failed = std::fclose(file_) != 0 || failed;
-  file_ = nullptr;
-  if (failed) WriteNoteOf("kelvaro-sim", "--vcd " + name_ + ": the dump is incomplete");
+  if (!output_.Close()) WriteNoteOf("kelvaro-sim", "--vcd " + name_ + ": the dump is incomplete");
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "workbench/output_buffer.h"
 #include "workbench/printer_port.h"
 #include "workbench/vcd_writer.h"
 
@@ -26,20 +26,19 @@ class PinDump {
   PinDump() = default;
   PinDump(const PinDump&) = delete;
   PinDump& operator=(const PinDump&) = delete;
-  ~PinDump();
 
   // Creates the file or empties the one there, following no link (see
   // own_file.h), and writes the levels at time 0; refuses the run when it
   // cannot.
   void Open(const std::string& name, const BoxPins& pins);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return output_.IsOpen(); }
   void Sample(uint64_t time, const BoxPins& pins);
   // Writes the time of the end and closes the file; a failed write is
   // reported on stderr and leaves the run's exit code alone.
   void End(uint64_t time);
 
  private:
-  std::FILE* file_ = nullptr;
+  OutputBuffer output_;
   std::unique_ptr<VcdWriter> writer_;
   std::string name_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/pc/port_io.h"
+#include "workbench/output_buffer.h"
 
 // The trace of a run's port accesses, one line each:
 //
@@ -24,18 +24,17 @@ class PortTrace {
   PortTrace() = default;
   PortTrace(const PortTrace&) = delete;
   PortTrace& operator=(const PortTrace&) = delete;
-  ~PortTrace();
 
   // Creates the file or empties the one there, following no link (see
   // own_file.h); refuses the run when it cannot.
   void Open(const std::string& name);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return output_.IsOpen(); }
   void Access(uint64_t time, PortDirection direction, uint16_t address, uint8_t value);
   // Writes the last line and closes the file; a failed write is reported on
   // stderr and leaves the run's exit code alone.
   void End(uint64_t time, uint8_t interruptMask, bool vectorIsDefault);
 
  private:
-  std::FILE* file_ = nullptr;
+  OutputBuffer output_;
   std::string name_;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,8 @@ class VcdWriter {
   static constexpr size_t kMostSignals = 64;
 
   // Signals of one scope stand together in the list. Writes the header and
-  // the levels at time 0; the file stays the caller's.
-  VcdWriter(std::FILE* file, const std::vector<VcdSignal>& signals, uint64_t levels);
+  // the levels at time 0; the text is added to the caller's, who hands it on.
+  VcdWriter(std::string& text, const std::vector<VcdSignal>& signals, uint64_t levels);
   // Times never go back.
   void Change(uint64_t time, uint64_t levels);
   // The time the dump ends, so that a reader shows the last levels up to it.
@@ -30,7 +29,7 @@ class VcdWriter {
   void Header(const std::vector<VcdSignal>& signals);
   void Levels(uint64_t changed);
   void Time(uint64_t time);
-  std::FILE* file_;
+  std::string& text_;
   size_t signalCount_;
   uint64_t levels_;
   uint64_t time_ = 0;

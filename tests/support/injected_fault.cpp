@@ -36,7 +36,7 @@ std::vector<std::string> WithFault(const InjectedFault& fault, const std::vector
   std::vector<std::string> options = {
       "-o", "/dev/null", "-e", "trace=" + fault.syscall,
       "-e", "inject=" + fault.syscall + ":error=" + std::to_string(fault.error) +
-                ":when=" + std::to_string(fault.when)};
+                ":when=" + std::to_string(fault.when) + (fault.onward ? "+" : "")};
   for (const std::string& word : PathFilter(fault.path)) options.push_back(word);
   return UnderStrace(options, command);
 }

@@ -3,13 +3,14 @@
 #include <vector>
 
 // One failed system call in a whole run, injected by strace: the when-th call
-// of the syscall fails with the error. With a path, only the calls on that
-// file count.
+// of the syscall fails with the error, and with onward every call after it
+// too. With a path, only the calls on that file count.
 struct InjectedFault {
   std::string syscall;
   int error;
   int when;
   std::string path = "";
+  bool onward = false;
 };
 
 // Why strace cannot run the fault here (missing, ptrace not permitted); empty

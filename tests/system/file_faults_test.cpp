@@ -653,7 +653,7 @@ TEST_F(FileFaultTest, AFailingExistenceTestIsNoMissingFile) {
   SKIP_WITHOUT_STRACE();
   const std::string out = dir.File("out.bin");
   const std::string image = dir.File("image.bin");
-  for (int error : {EIO, EACCES, EPERM, ENOMEM, EINTR, ENOENT, ENOTDIR}) {
+  for (int error : {EIO, EACCES, EPERM, ENOMEM, ENOENT, ENOTDIR}) {
     bool missing = error == ENOENT || error == ENOTDIR;
     SCOPED_TRACE(std::strerror(error));
     for (bool burn : {false, true}) {

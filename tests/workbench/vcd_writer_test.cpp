@@ -2,28 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 namespace {
 
-// What the writer wrote into memory.
-std::string Written(const std::function<void(std::FILE*)>& write) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&text, &size);
-  write(file);
-  std::fclose(file);
-  std::string written(text, size);
-  std::free(text);
-  return written;
+// What the writer wrote.
+std::string Written(const std::function<void(std::string&)>& write) {
+  std::string text;
+  write(text);
+  return text;
 }
 
 TEST(VcdWriter, HeaderLevelsAtTheStartThenOnlyChangesUnderRisingTimes) {
-  std::string text = Written([](std::FILE* file) {
-    VcdWriter writer(file, {{"port", "a"}, {"port", "b"}, {"box", "c"}}, 0b101);
+  std::string text = Written([](std::string& out) {
+    VcdWriter writer(out, {{"port", "a"}, {"port", "b"}, {"box", "c"}}, 0b101);
     writer.Change(3, 0b100);  // a falls
     writer.Change(4, 0b100);  // nothing changed: no time
     writer.Change(7, 0b011);
@@ -50,8 +43,8 @@ TEST(VcdWriter, HeaderLevelsAtTheStartThenOnlyChangesUnderRisingTimes) {
 TEST(VcdWriter, SixtyFourSignalsEachWithItsOwnPrintableCode) {
   std::vector<VcdSignal> signals;
   for (int i = 0; i < 64; ++i) signals.push_back({"s", "n" + std::to_string(i)});
-  std::string text = Written([&](std::FILE* file) {
-    VcdWriter writer(file, signals, ~uint64_t{0});
+  std::string text = Written([&](std::string& out) {
+    VcdWriter writer(out, signals, ~uint64_t{0});
     writer.Change(1, ~uint64_t{0} >> 1);  // the last signal falls
   });
   EXPECT_NE(text.find("$var wire 1 ! n0 $end\n"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/files/found_opening.h"
+#include "platform/retried_calls.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 
@@ -63,7 +64,8 @@ int OpenFile(const std::string& name, int flags) {
     return -1;
   }
   int descriptor;
-  while ((descriptor = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)) < 0 &&
+  while ((descriptor = OpenRetried(AT_FDCWD, name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)) <
+             0 &&
          errno == EINTR)
     CheckBreak();
   if (descriptor < 0) return -1;
@@ -118,17 +120,9 @@ size_t ReadOrEnd(int descriptor, char* buffer, size_t size, const std::string& n
 }
 
 void WriteOrEnd(int descriptor, const char* bytes, size_t size, const std::string& name) {
-  while (size > 0) {
-    ssize_t count = write(descriptor, bytes, size);
-    if (count < 0 && errno == EINTR) {
-      CheckBreak();
-      continue;
-    }
-    if (count < 0) IoError(errno, name + ": write");
-    if (count == 0) IoError(ENOSPC, name + ": write");
-    bytes += count;
-    size -= static_cast<size_t>(count);
-  }
+  int error = WriteWhole(descriptor, std::string_view(bytes, size));
+  if (error == EINTR) CheckBreak();
+  if (error != 0) IoError(error, name + ": write");
 }
 
 void CloseOrEnd(int& descriptor, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/files/descriptor_path.h"
+#include "platform/retried_calls.h"
 #include "platform/run/program_end.h"
 
 namespace {
@@ -45,12 +46,12 @@ void TakeStatus(FoundFile& found, const struct stat& status) {
 // from that one look. A link is then followed, and what it led to is held.
 HeldDescriptor HoldLastPart(const std::string& name, FoundFile& found, const NameParts& parts) {
   int directory = found.directory.Get();
-  HeldDescriptor file(openat(directory, parts.last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  HeldDescriptor file(OpenRetried(directory, parts.last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!file.Held()) return file;
   struct stat status;
   if (fstat(file.Get(), &status) != 0) IoError(errno, name + ": stat");
   if (!S_ISLNK(status.st_mode) || !found.followed) return file;
-  HeldDescriptor target(openat(directory, parts.last.c_str(), O_PATH | O_CLOEXEC));
+  HeldDescriptor target(OpenRetried(directory, parts.last.c_str(), O_PATH | O_CLOEXEC));
   int error = errno;
   if (target.Held()) found.linkLeadsTo = PlaceOf(target.Get(), directory, parts.last);
   file = HeldDescriptor();
@@ -66,7 +67,8 @@ FoundFile Look(const std::string& name, bool follow) {
     return found;
   }
   NameParts parts = SplitName(name);
-  found.directory = HeldDescriptor(open(parts.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  found.directory =
+      HeldDescriptor(OpenRetried(AT_FDCWD, parts.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!found.directory.Held()) {
     RequireLookedAt(name);
     found.directoryError = errno;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/files/descriptor_path.h"
+#include "platform/retried_calls.h"
 #include "platform/run/break_signal.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool SameFile(const struct stat& status, uint64_t device, uint64_t inode) {
 // Open until done; a FIFO that waits for its other end still hears a break.
 int OpenAgain(const std::string& path, int flags) {
   int descriptor;
-  while ((descriptor = open(path.c_str(), flags)) < 0 && errno == EINTR) CheckBreak();
+  while ((descriptor = OpenRetried(AT_FDCWD, path.c_str(), flags)) < 0 && errno == EINTR) CheckBreak();
   return descriptor;
 }
 
@@ -56,7 +57,7 @@ int OpenFoundFile(const FoundFile& found, int access, FifoOpen fifo) {
 int CreateInFoundDirectory(const std::string& name, const FoundFile& found, int access) {
   int flags = access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | kOpening;
   std::string last = SplitName(name).last;
-  int descriptor = openat(found.directory.Get(), last.c_str(), flags, 0666);
+  int descriptor = OpenRetried(found.directory.Get(), last.c_str(), flags, 0666);
   if (descriptor >= 0) return Blocking(descriptor);
   struct stat status;
   if (errno == EEXIST && fstatat(found.directory.Get(), last.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/linux/kernel_seam.h"
+#include "platform/retried_calls.h"
 #include "platform/run/break_signal.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -66,7 +67,7 @@ uint64_t Joined(__u32 low, __u32 high) { return low | static_cast<uint64_t>(high
 class RunningKernel : public KernelPorts {
  public:
   OpenedFile Open(const std::string& path) override {
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int descriptor = OpenRetried(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC);
     if (descriptor < 0) return {-1, errno};
     return {descriptor, 0};
   }
@@ -94,7 +95,7 @@ class RunningKernel : public KernelPorts {
   }
 
   FileText ReadFile(const std::string& path) override {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = OpenRetried(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return {"", errno};
     FileText file;
     char buffer[512];
@@ -111,7 +112,7 @@ class RunningKernel : public KernelPorts {
   }
 
   DirectoryEntries ListDirectory(const std::string& path) override {
-    DIR* directory = ::opendir(path.c_str());
+    DIR* directory = OpenDirectoryRetried(path.c_str());
     if (directory == nullptr) return {{}, errno};
     DirectoryEntries entries;
     errno = 0;

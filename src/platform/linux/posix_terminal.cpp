@@ -6,23 +6,34 @@
 
 #include <cerrno>
 
+#include "platform/retried_calls.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
+#include "platform/run/program_end.h"
 
 namespace {
 
-// How long a run that is ending by a break waits for a reader that takes no
+// A run that is ending by a break waits that long for a reader that takes no
 // output (a pipe nobody reads, a terminal held by Ctrl-S) before it gives the
 // rest of its output up.
-constexpr int kEndingGraceMs = 1000;
-
 bool OutputTakesBytesSoon() {
   pollfd output = {STDOUT_FILENO, POLLOUT, 0};
   int ready;
   do {
-    ready = poll(&output, 1, kEndingGraceMs);
+    ready = poll(&output, 1, kRoomWaitMs);
   } while (ready < 0 && errno == EINTR);
   return ready > 0;
+}
+
+// Only a descriptor that is no terminal at all (ENOTTY) is a pipe or a file:
+// a terminal whose query fails would be driven in the wrong modes.
+bool InputIsTerminal(termios& modes) {
+  int result;
+  while ((result = tcgetattr(STDIN_FILENO, &modes)) != 0 && errno == EINTR) {
+  }
+  if (result == 0) return true;
+  if (errno == ENOTTY) return false;
+  IoError(errno, "terminal modes not read");
 }
 
 }  // namespace
@@ -34,7 +45,7 @@ int PosixScreen::Write(std::string_view bytes) {
     bool ending = BreakNoted();
     if (ending && !givenUp_ && !OutputTakesBytesSoon()) givenUp_ = true;
     if (ending && givenUp_) return 0;
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), ending ? 1 : bytes.size());
+    ssize_t written = WriteRetried(STDOUT_FILENO, bytes.data(), ending ? 1 : bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -56,11 +67,15 @@ void PosixScreen::Size(int& columns, int& rows) {
   rows = 25;
 }
 
-PosixKeyboard::PosixKeyboard() {
-  terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &original_) == 0;
-  if (!terminal_) return;
-  KeepModesForCrash(STDIN_FILENO, original_);
-  Apply(Mode::Line);
+bool PosixKeyboard::IsTerminal() {
+  if (asked_) return terminal_;
+  asked_ = true;
+  terminal_ = InputIsTerminal(original_);
+  if (terminal_) {
+    KeepModesForCrash(STDIN_FILENO, original_);
+    Apply(Mode::Line);
+  }
+  return terminal_;
 }
 
 int PosixKeyboard::Apply(Mode mode) {

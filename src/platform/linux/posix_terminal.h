@@ -18,8 +18,9 @@ class PosixScreen : public ScreenBackend {
 // terminal's line mode and single keys; only Ctrl-C is a break key there.
 class PosixKeyboard : public KeyboardBackend {
  public:
-  PosixKeyboard();
-  bool IsTerminal() override { return terminal_; }
+  // Asked first, when the run starts, it looks at standard input and takes
+  // a terminal into line mode; a query that fails ends the run.
+  bool IsTerminal() override;
   void SetLineMode(bool line) override;
   int Read(char* buffer, int max, int timeoutMs) override;
   void Discard() override;
@@ -28,6 +29,7 @@ class PosixKeyboard : public KeyboardBackend {
  private:
   enum class Mode { Original, Line, Keys };
   int Apply(Mode mode);  // 0 or the OS's error number
+  bool asked_ = false;
   bool terminal_ = false;
   termios original_ = {};
   Mode mode_ = Mode::Original;

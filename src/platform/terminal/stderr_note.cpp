@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "platform/retried_calls.h"
 #include "platform/run/run_state.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/visible_text.h"
@@ -18,10 +18,8 @@ std::vector<std::string> held;  // lines for the run's end
 const RunStateReset heldReset([] { held.clear(); });
 }  // namespace
 
-void DescriptorStderr::Write(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
-}
+// A note that stderr cannot take has nowhere else to go.
+void DescriptorStderr::Write(std::string_view bytes) { WriteWhole(STDERR_FILENO, bytes); }
 
 bool DescriptorStderr::IsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
