@@ -42,8 +42,9 @@ test: unit-tests sanitize fuzzers
 	@fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZED)
 	@fuzz/alarm-test.sh $(FUZZED)
 
+# The virtual-machine test fetches its kernel itself.
 unit-tests: deps
-	@$(MAKE) --no-print-directory build vm-kernel
+	@$(MAKE) --no-print-directory build
 	@scripts/test-suite $(BUILD) $(JOBS)
 
 # Debian's kernel for the virtual-machine test, unpacked into the build tree.

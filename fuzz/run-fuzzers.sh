@@ -18,7 +18,7 @@ trap 'rm -rf "$TMPDIR"' EXIT
 shopt -s nullglob
 targets=("$dir"/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then
-  echo "run-fuzzers: no *_fuzz binaries in $dir; run `make fuzzers` first" >&2
+  echo "run-fuzzers: no *_fuzz binaries in $dir; run 'make fuzzers' first" >&2
   exit 1
 fi
 for target in "${targets[@]}"; do
