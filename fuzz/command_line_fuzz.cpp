@@ -173,8 +173,8 @@ class SignalHandlers {
 };
 
 bool CodeHasAReason(int code) {
-  return code == 0 || code == 1 || code == kReadPastEnd || code == ENAMETOOLONG ||
-         code == kDifferenceFound;
+  return code == 0 || code == 1 || code == kExitReadPastEnd || code == ENAMETOOLONG ||
+         code == kExitDifferenceFound;
 }
 
 // What a completed binary job must have left: the file or the chip holds
@@ -202,7 +202,7 @@ void CheckCompletedCheck(const FuzzedRun& run, int code) {
   bool differs = Settings.Command == 'V' && Settings.Format == Binary &&
                  run.fileContent.find_first_not_of('\xff') != std::string::npos;
   if (Settings.Command == 'P' || Settings.Format == Binary)
-    Require(code == (differs ? kDifferenceFound : 0));
+    Require(code == (differs ? kExitDifferenceFound : 0));
 }
 
 void CheckCompletedHexRead(const std::string& name) {
@@ -236,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int code = RunProgram(machine, run.arguments);
   SetPortObserver(nullptr);
   fuzzerHandlers.Restore();
-  if (code == kBreakCode || BreakPending()) {
+  if (code == kExitBreak || BreakPending()) {
     ClearBreak();
     raise(SIGINT);
     return 0;
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(CodeHasAReason(code));
   bool checks = Settings.Command == 'V' || Settings.Command == 'P';
   Require(!checks || bench.Stats().programmingPulses == 0);
-  Require(code != kDifferenceFound || checks);
+  Require(code != kExitDifferenceFound || checks);
   Require(ControllerRead(0x21) == kInitialInterruptMask);
   Require(GetVector(0x0F) == DefaultInterruptHandler());
   Require(InterruptsEnabled());

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (ClaimsBeyondTheLine(line, data)) __builtin_trap();
     IsEndRecord(line, format);
   } catch (const ProgramEnd& end) {
-    if (end.code != kChecksumFailureCode) __builtin_trap();
+    if (end.code != kExitRefused) __builtin_trap();
   }
   return 0;
 }

@@ -16,39 +16,41 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/stderr_note.h"
+#include "texts/exit_codes.h"
+#include "texts/notes.h"
+#include "texts/refusals.h"
+#include "texts/screen_texts.h"
+#include "texts/worded.h"
 
 namespace {
-
-// A refused run must not look like a success to a script.
-constexpr int kRefused = 1;
 
 // A read's file that the operator let be overwritten is still as it was.
 std::string NothingDone() {
   if (Settings.Command == 'L' && JobFileFound().exists)
-    return "nothing was done, " + Settings.FileName + " is kept as it was";
-  return "nothing was done";
+    return Worded(kNothingDoneFileKept, {Settings.FileName});
+  return std::string(kNothingDone);
 }
 
 // The screen's German line; for a script's log one line on stderr says what
 // was refused.
-[[noreturn]] void Refuse(std::string_view message, const std::string& what) {
-  WriteLine(message);
-  HoldNote("refused: " + what + "; " + NothingDone());
-  Halt(kRefused);
+[[noreturn]] void Refuse(const Refusal& refusal, std::initializer_list<std::string> values) {
+  WriteLine(refusal.screen);
+  HoldNote(Worded(kRefusedNote, {Worded(refusal.note, values), NothingDone()}));
+  Halt(kExitRefused);
 }
 
 // An argument as typed, in quotes; a long one cut short, with its length.
 std::string Quoted(const std::string& word) {
   constexpr size_t kShown = 40;
   if (word.size() <= kShown) return "\"" + word + "\"";
-  return "\"" + word.substr(0, kShown) + "...\" (" + std::to_string(word.size()) + " characters)";
+  return Worded(kLongArgument, {word.substr(0, kShown), std::to_string(word.size())});
 }
 
-// Converts argument n, or refuses with the message: the named argument is no
-// number.
-int32_t NumberArgument(int n, const std::string& name, std::string_view refusal) {
+// Converts argument n, or refuses with its field's German line: the named
+// argument is no number.
+int32_t NumberArgument(int n, const std::string& name, const Refusal& field) {
   NumberResult number = NumberFromText(Argument(n));
-  if (number.errorPosition != 0) Refuse(refusal, name + " " + Quoted(Argument(n)) + " is no number");
+  if (number.errorPosition != 0) Refuse({field.screen, kNoNumberNote}, {name, Quoted(Argument(n))});
   return number.value;
 }
 
@@ -65,53 +67,48 @@ FieldValue InField(int32_t given, uint32_t modulus) {
 }
 
 std::string Modulo(const FieldValue& value) {
-  return "taken modulo " + std::to_string(value.modulus);
+  return Worded(kTakenModulo, {std::to_string(value.modulus)});
 }
 
 // "port 4", or "port 65540 (taken modulo 65536: 4)" for a refused value.
 std::string Named(const std::string& name, const FieldValue& value) {
-  std::string named = name + " " + std::to_string(value.given);
-  if (value.Wrapped()) named += " (" + Modulo(value) + ": " + std::to_string(value.taken) + ")";
-  return named;
+  std::string given = std::to_string(value.given);
+  if (!value.Wrapped()) return name + " " + given;
+  return Worded(kNamedWrapped, {name, given, Modulo(value), std::to_string(value.taken)});
 }
 
 // The operator is told, before anything is done, what a field made of a
 // number it cannot hold; the run goes on with that.
 void WarnOfWrapped(const std::string& name, const FieldValue& value, const std::string& used) {
   if (value.Wrapped())
-    WriteNote("a " + name + " of " + std::to_string(value.given) + " is " + Modulo(value) + ": " + used);
+    WriteNote(Worded(kWrappedWarning, {name, std::to_string(value.given), Modulo(value), used}));
 }
 
 void TakePort() {
-  FieldValue port = InField(NumberArgument(1, "port", "Ungültiger Druckerport."), 65536);
+  FieldValue port = InField(NumberArgument(1, "port", kPortRefusal), 65536);
   Settings.PortBase = static_cast<uint16_t>(port.taken);
-  if (Settings.PortBase == 0 || Settings.PortBase > 3)
-    Refuse("Ungültiger Druckerport.", Named("port", port) + " is none of the printer ports 1, 2 and 3");
-  WarnOfWrapped("port", port, "printer port " + std::to_string(port.taken));
+  if (Settings.PortBase == 0 || Settings.PortBase > 3) Refuse(kPortRefusal, {Named("port", port)});
+  WarnOfWrapped("port", port, Worded(kPortTaken, {std::to_string(port.taken)}));
   Settings.PortBase = PrinterPortTable()[port.taken - 1];
   // A port the machine lacks would send the bus to I/O address 0.
   if (Settings.PortBase == 0) {
     std::string reason = PrinterPortMissingReason(static_cast<int>(port.taken));
-    Refuse("Druckerport nicht vorhanden.",
-           "no printer port " + std::to_string(port.taken) + (reason.empty() ? "" : ": " + reason));
+    Refuse(kPortMissingRefusal, {std::to_string(port.taken), reason.empty() ? "" : ": " + reason});
   }
 }
 
 void TakeSlot() {
-  FieldValue slot = InField(NumberArgument(2, "slot", "Ungültiger Slot."), 256);
+  FieldValue slot = InField(NumberArgument(2, "slot", kSlotRefusal), 256);
   Settings.Slot = static_cast<uint8_t>(slot.taken);
-  if (Settings.Slot > kHighestSlot)
-    Refuse("Ungültiger Slot.",
-           Named("slot", slot) + " is none of the slots 0 to " + std::to_string(kHighestSlot));
-  WarnOfWrapped("slot", slot, "slot " + std::to_string(slot.taken));
+  if (Settings.Slot > kHighestSlot) Refuse(kSlotRefusal, {Named("slot", slot), std::to_string(kHighestSlot)});
+  WarnOfWrapped("slot", slot, Worded(kSlotTaken, {std::to_string(slot.taken)}));
 }
 
 void TakeCommand() {
   const std::string& word = Argument(3);
   Settings.Command = UpCase(word.empty() ? '\0' : word[0]);
   if (std::string_view("LBVP").find(Settings.Command) == std::string_view::npos)
-    Refuse("Ungültiger Befehl.", "command " + Quoted(word) +
-                                     " begins with none of L (read), B (burn), V (verify) and P (blank check)");
+    Refuse(kCommandRefusal, {Quoted(word)});
 }
 
 // A burn and a verify read the file that exists, the same way.
@@ -124,17 +121,16 @@ void AskBeforeOverwriting() {
   const FoundFile& found = JobFileFound();
   const std::string& target = found.linkLeadsTo;
   if (!target.empty())
-    WriteNote(Settings.FileName + " is a symbolic link: overwriting it overwrites " + target);
+    WriteNote(Worded(kLinkOverwrite, {Settings.FileName, target}));
   if (found.regular && found.links > 1) {
     std::string links = std::to_string(found.links);
-    WriteNote((target.empty() ? Settings.FileName : target) + " is a hard link, one of " + links +
-              ": overwriting it overwrites the file under all " + links + " names");
+    WriteNote(Worded(kHardLinkOverwrite, {target.empty() ? Settings.FileName : target, links, links}));
   }
-  WriteText("Datei existiert schon. Überschreiben? (j/n) ");
+  WriteText(kOverwriteQuestion);
   std::string answer = ReadLine();
   if (answer == "j" || answer == "J") return;
-  HoldNote(Settings.FileName + " is kept: the overwrite was not answered with j; nothing was done");
-  Halt(0);
+  HoldNote(Worded(kOverwriteDeclined, {Settings.FileName}));
+  Halt(kExitDone);
 }
 
 void TestExistence() {
@@ -143,8 +139,8 @@ void TestExistence() {
     Settings.Length = FileLength(found);
     if (Settings.Command == 'L') AskBeforeOverwriting();
   } else if (TakesImage()) {
-    std::string job = Settings.Command == 'B' ? "burn" : "verify the chip against";
-    Refuse("Datei existiert nicht.", "there is no file " + Settings.FileName + " to " + job);
+    std::string_view job = Settings.Command == 'B' ? kBurnOfFile : kVerifyOfFile;
+    Refuse(kFileMissingRefusal, {Settings.FileName, std::string(job)});
   }
 }
 
@@ -157,21 +153,20 @@ void TakeKindOfFile() {
 }
 
 void TakeStart(int n) {
-  FieldValue start = InField(NumberArgument(n, "start", "Ungültige Startadresse."), 65536);
+  FieldValue start = InField(NumberArgument(n, "start", kStartRefusal), 65536);
   Settings.StartAddress = static_cast<uint16_t>(start.taken);
-  WarnOfWrapped("start", start, "the job starts at cell " + std::to_string(start.taken));
+  WarnOfWrapped("start", start, Worded(kStartTaken, {std::to_string(start.taken)}));
 }
 
 // The time is kept in a byte: one outside 0 to 255 is taken modulo 256. The
 // operator is told before the job.
 void WarnOfWrappedTime(int32_t given) {
-  std::string used = std::to_string(Settings.BurnTime) + " ms";
-  if (Settings.BurnTime == 0) used += ", no programming pulse at all";
-  WriteNote("a time of " + std::to_string(given) + " ms is taken modulo 256: each cell gets " + used);
+  std::string_view none = Settings.BurnTime == 0 ? kNoPulseAtAll : "";
+  WriteNote(Worded(kTimeWrappedWarning, {std::to_string(given), std::to_string(Settings.BurnTime), std::string(none)}));
 }
 
 void TakeBurnTime(int n) {
-  int32_t given = NumberArgument(n, "time", "Ungültige Brennzeit.");
+  int32_t given = NumberArgument(n, "time", kTimeRefusal);
   Settings.BurnTime = static_cast<uint8_t>(given);
   if (given != Settings.BurnTime) WarnOfWrappedTime(given);
 }
@@ -180,22 +175,19 @@ void TakeBurnTime(int n) {
 // first on.
 void TakeRange(int first) {
   if (ArgumentCount() < first + 1) {
-    std::string job = Settings.Command == 'L' ? "a read" : "a blank check";
-    Refuse("Zu wenig Parameter.", job + " needs a start and a length (arguments " + std::to_string(first) +
-                                      " and " + std::to_string(first + 1) + "), and only " +
-                                      std::to_string(ArgumentCount()) + " arguments were given");
+    std::string_view job = Settings.Command == 'L' ? kReadJob : kBlankCheckJob;
+    Refuse(kTooFewRefusal, {std::string(job), std::to_string(first), std::to_string(first + 1),
+                            std::to_string(ArgumentCount())});
   }
   TakeStart(first);
-  Settings.Length = NumberArgument(first + 1, "length", "Ungültige Laenge.");
+  Settings.Length = NumberArgument(first + 1, "length", kLengthRefusal);
 }
 
 void TakeFormat() {
-  FieldValue format = InField(NumberArgument(7, "format", "Ungültiges Zielformat"), 256);
+  FieldValue format = InField(NumberArgument(7, "format", kFormatRefusal), 256);
   Settings.Format = static_cast<uint8_t>(format.taken);
-  if (Settings.Format > Tektronix)
-    Refuse("Ungültiges Zielformat", Named("format", format) + " is none of the formats 0 to 5");
-  WarnOfWrapped("format", format,
-                "format " + std::to_string(format.taken) + ", " + kFileKinds[Settings.Format]);
+  if (Settings.Format > Tektronix) Refuse(kFormatRefusal, {Named("format", format)});
+  WarnOfWrapped("format", format, Worded(kFormatTaken, {std::to_string(format.taken), kFileKinds[Settings.Format]}));
 }
 
 void TakeReadArguments() {
@@ -236,11 +228,9 @@ void CheckFitsEprom() {
   if (LastCell(Settings.StartAddress, length) <= kLastCell) return;
   int64_t count = TakesImage() && JobFileFound().regular ? JobFileFound().size : Settings.Length;
   int64_t last = TakesImage() ? Settings.StartAddress + count - 1 : LastCell(Settings.StartAddress, length);
-  std::string cells = TakesImage() ? "the image's " + std::to_string(count) + " bytes"
-                                   : std::to_string(count) + " cells";
-  Refuse("Das paßt nicht einmal in ein 64KB Eprom!",
-         cells + " from cell " + std::to_string(Settings.StartAddress) + " reach cell " +
-             std::to_string(last) + ", past " + std::to_string(kLastCell) + ", the last of a 64 KB EPROM");
+  std::string cells = Worded(TakesImage() ? kImageBytes : kRangeCells, {std::to_string(count)});
+  Refuse(kTooLargeRefusal, {cells, std::to_string(Settings.StartAddress), std::to_string(last),
+                            std::to_string(kLastCell)});
 }
 
 }  // namespace

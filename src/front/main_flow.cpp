@@ -21,7 +21,7 @@ void DispatchJob() {
 }
 
 void MainFlow() {
-  if (AnsweredAlone()) Halt(0);
+  if (AnsweredAlone()) Halt(kExitDone);
   ClearScreen();
   WriteLineEnd();
   if (ArgumentCount() < 4) {
@@ -31,5 +31,5 @@ void MainFlow() {
     PrepareJob();
     DispatchJob();
   }
-  Halt(0);
+  Halt(kExitDone);
 }

@@ -7,6 +7,7 @@
 #include "platform/pc/port_io.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
+#include "texts/screen_texts.h"
 
 namespace {
 constexpr uint16_t kSettleCount = 3;
@@ -20,10 +21,8 @@ void PrepareJob() {
   SelectCard(Settings.Slot, Settings.BurnTime);
   ReadCell(0);
   WriteLineEnd();
-  WriteLine("- Stellen Sie die Codierschalter gemäß dem gewünschten Eprom ein.");
-  WriteLine("- Setzen Sie das Eprom ein.");
-  WriteLine("- Legen Sie die Programmierspannung Vpp an.");
+  for (std::string_view line : kPreparationLines) WriteLine(line);
   WriteLineEnd();
-  WriteLine("Wenn es losgehen kann, drücken Sie bitte Enter.");
+  WriteLine(kEnterWaitLine);
   ReadLine();
 }

@@ -8,16 +8,17 @@
 #include "platform/files/files.h"
 #include "platform/files/job_file.h"
 #include "platform/terminal/console.h"
+#include "texts/screen_texts.h"
 
 void ReadBinary() {
-  WriteText("Lese Speicherzelle ");
+  WriteText(kReadProgress.text);
   Tally.started = true;
   ByteFile file;
   file.Create(Settings.FileName, JobFileFound());
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   WritingInto(file, [&] {
     for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
-      ProgressStep(kReadProgressColumn, cell);
+      ProgressStep(kReadProgress, cell);
       file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
       ++Tally.cellsRead;
       EscTest();
@@ -25,13 +26,13 @@ void ReadBinary() {
   });
   file.Close();
   Tally.completed = true;
-  WriteLine(", fertig.");
+  WriteLine(kJobDone);
 }
 
 void BurnBinary() {
-  WriteText("Brenne Speicherzelle ");
+  WriteText(kBurnProgress.text);
   Tally.started = true;
   WalkBinaryImage(BurnWithRetry);
   Tally.completed = true;
-  WriteLine(", fertig.");
+  WriteLine(kJobDone);
 }

@@ -4,17 +4,18 @@
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/terminal/console.h"
+#include "texts/screen_texts.h"
 
 namespace {
 constexpr uint8_t kErased = 0xFF;
 }  // namespace
 
 void BlankCheck() {
-  WriteText("Prüfe Speicherzelle ");
+  WriteText(kBlankCheckProgress.text);
   Tally.started = true;
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
-    ProgressStep(kBlankCheckProgressColumn, cell);
+    ProgressStep(kBlankCheckProgress, cell);
     CheckCell(static_cast<uint16_t>(cell), kErased);
     EscTest();
   }

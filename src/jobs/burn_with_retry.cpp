@@ -3,6 +3,7 @@
 #include "hardware/card.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_tally.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void CountPassedOver(const CellDifference& cell) {
 }  // namespace
 
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
-  ProgressStep(kBurnProgressColumn, cell);
+  ProgressStep(kBurnProgress, cell);
   uint8_t value = takeValue();
   for (int attempts = 1;; ++attempts) {
     bool verified = BurnCell(cell, value);
@@ -31,6 +32,6 @@ void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
     if (!retry) Tally.failing.reset();
     EscTest();
     if (!retry) return;
-    ProgressStep(kBurnProgressColumn, cell);
+    ProgressStep(kBurnProgress, cell);
   }
 }

@@ -4,6 +4,7 @@
 #include "jobs/job_tally.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
@@ -27,6 +28,6 @@ void CheckCell(uint16_t cell, uint8_t expected) {
 
 void FinishCheck() {
   Tally.completed = true;
-  WriteLine(", fertig.");
-  if (Tally.cellsDiffering > 0) Halt(kDifferenceFound);
+  WriteLine(kJobDone);
+  if (Tally.cellsDiffering > 0) Halt(kExitDifferenceFound);
 }

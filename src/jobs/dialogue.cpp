@@ -3,13 +3,14 @@
 #include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
+#include "texts/screen_texts.h"
 
 namespace {
 constexpr int kPromptWipeWidth = 57;  // columns 22 to 78: number and prompt
 }  // namespace
 
-void ProgressStep(int column, int32_t cell) {
-  GotoXY(column, CurrentRow());
+void ProgressStep(const ProgressText& progress, int32_t cell) {
+  GotoXY(progress.column, CurrentRow());
   WriteNumber(cell);
   FlushConsoleWhenDue();
 }
@@ -17,17 +18,17 @@ void ProgressStep(int column, int32_t cell) {
 void EscTest() {
   if (!KeyPressed()) return;
   if (ReadKey() != kEscapeKey) return;
-  WriteText(", abgebrochen");
+  WriteText(kJobAborted);
   WriteLineEnd();
-  Halt(0);
+  Halt(kExitDone);
 }
 
 bool BurnErrorPrompt() {
-  WriteText(" Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?");
+  WriteText(kBurnErrorPrompt);
   while (KeyPressed()) ReadKey();
   uint8_t key = ReadKey();
-  if (key == 'a' || key == 'A') Halt(0);
-  GotoXY(kBurnProgressColumn, CurrentRow());
+  if (key == 'a' || key == 'A') Halt(kExitDone);
+  GotoXY(kBurnProgress.column, CurrentRow());
   WritePadded(' ', kPromptWipeWidth);
   return key == 'w' || key == 'W';
 }

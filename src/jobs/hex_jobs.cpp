@@ -12,13 +12,14 @@
 #include "platform/files/job_file.h"
 #include "platform/terminal/console.h"
 #include "records/record_writer.h"
+#include "texts/screen_texts.h"
 
 namespace {
 constexpr int32_t kGroupSize = 16;
 }  // namespace
 
 void ReadHex() {
-  WriteText("Lese Speicherzelle ");
+  WriteText(kReadProgress.text);
   Tally.started = true;
   TextFile file;
   file.Create(Settings.FileName, JobFileFound());
@@ -31,7 +32,7 @@ void ReadHex() {
       int32_t size = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kGroupSize));
       std::vector<uint8_t> bytes;
       for (int32_t cell = group; cell < group + size; ++cell) {
-        ProgressStep(kReadProgressColumn, cell);
+        ProgressStep(kReadProgress, cell);
         bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
         ++Tally.cellsRead;
         EscTest();
@@ -45,13 +46,13 @@ void ReadHex() {
   file.WriteLineEnd();
   file.Close();
   Tally.completed = true;
-  WriteLine(", fertig.");
+  WriteLine(kJobDone);
 }
 
 void BurnHex() {
-  WriteText("Brenne Speicherzelle ");
+  WriteText(kBurnProgress.text);
   Tally.started = true;
   WalkHexRecords(BurnWithRetry);
   Tally.completed = true;
-  WriteLine(", fertig.");
+  WriteLine(kJobDone);
 }

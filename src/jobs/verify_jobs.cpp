@@ -6,15 +6,16 @@
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/terminal/console.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
 // Reads the file as a burn would, and no cell is written.
 void VerifyFile(void (*walk)(const CellStep&)) {
-  WriteText("Vergleiche Speicherzelle ");
+  WriteText(kVerifyProgress.text);
   Tally.started = true;
   walk([](uint16_t cell, const std::function<uint8_t()>& takeValue) {
-    ProgressStep(kVerifyProgressColumn, cell);
+    ProgressStep(kVerifyProgress, cell);
     CheckCell(cell, takeValue());
     EscTest();
   });

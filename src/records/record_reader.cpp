@@ -4,13 +4,14 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/visible_text.h"
 #include "records/formats.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
 [[noreturn]] void ReportChecksumFailure(const std::string& line) {
-  WriteLine("CRC-Summe falsch in:");
+  WriteLine(kChecksumFailureLine);
   WriteLine(Visible(line));
-  Halt(kChecksumFailureCode);
+  Halt(kExitRefused);
 }
 
 }  // namespace

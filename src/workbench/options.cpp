@@ -95,7 +95,7 @@ std::string_view versionShown;
     WriteNoteOf("kelvaro-sim", std::string("standard output: ") + std::strerror(error));
     Halt(error);
   }
-  Halt(0);
+  Halt(kExitDone);
 }
 
 const std::array<OptionRule, 13>& Rules() {

@@ -5,5 +5,5 @@
 
 void RefuseRun(const std::string& line) {
   WriteNoteOf("kelvaro-sim", line);
-  Halt(kRefusalCode);
+  Halt(kExitSimRefused);
 }

@@ -94,7 +94,7 @@ TEST_F(CardTest, SelectReadsPortAThenSetsAllInputs) {
 
 TEST_F(CardTest, SlotAbove15StopsBeforeAnythingChanges) {
   Select(3, 20);
-  EXPECT_EQ(EndOf([] { SelectCard(16, 99); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { SelectCard(16, 99); }).code, kExitConsistencyStop);
   EXPECT_TRUE(port.log.empty());
   EXPECT_EQ(Card.CardBase, 0x30);
   EXPECT_EQ(Card.BurnTime, 20);

@@ -72,7 +72,7 @@ TEST_F(InterfaceTest, NothingIsTouchedBeforeTheFirstAttach) {
 }
 
 TEST_F(InterfaceTest, LineAbove7StopsWithNothingChanged) {
-  EXPECT_EQ(EndOf([] { AttachInterface(0x378, 8, 3, nullptr); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { AttachInterface(0x378, 8, 3, nullptr); }).code, kExitConsistencyStop);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(Mask(), kInitialInterruptMask);
   EXPECT_TRUE(AllVectorsDefaultBut({{0x0F, OldHandler}}));
@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, EndTest,
     ::testing::Values(EndCase{"Halt", [] { Halt(0); }, 0},
                       EndCase{"IoError", [] { IoError(5, "writing the file"); }, 5},
-                      EndCase{"ConsistencyStop", [] { SelectCard(16, 50); }, kConsistencyStop},
-                      EndCase{"Break", [] { Halt(kBreakCode); }, kBreakCode}),
+                      EndCase{"ConsistencyStop", [] { SelectCard(16, 50); }, kExitConsistencyStop},
+                      EndCase{"Break", [] { Halt(kExitBreak); }, kExitBreak}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

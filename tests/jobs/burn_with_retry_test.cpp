@@ -48,7 +48,7 @@ TEST_F(BurnWithRetryTest, ARetryBurnsTheSameValueAgainUntilTheCellHoldsIt) {
   StartBurn(options, "ww");
   EXPECT_EQ(Burn(5, 0x5A), 1);
   EXPECT_EQ(bench->Chip().Read(5), 0x5A);
-  EXPECT_EQ(Count(screen.output, kBurnErrorPrompt), 2u);
+  EXPECT_EQ(Count(screen.output, std::string(kBurnErrorPrompt)), 2u);
   EXPECT_EQ(Tally.cellsVerified, 1);
   EXPECT_EQ(Tally.cellsRetried, 1);
   EXPECT_EQ(Tally.cellsPassedOver, 0);

@@ -68,7 +68,7 @@ TEST_F(CellCheckTest, TheCheckEndsWithTheDifferenceCodeOnlyWhenACellDiffered) {
   EXPECT_EQ(EndOf(FinishCheck).code, kNoEnd);
   EXPECT_TRUE(Tally.completed);
   CheckCell(1, 0x00);
-  EXPECT_EQ(EndOf(FinishCheck).code, kDifferenceFound);
+  EXPECT_EQ(EndOf(FinishCheck).code, kExitDifferenceFound);
   FlushConsole();
   EXPECT_EQ(screen.output, ", fertig.\r\n, fertig.\r\n");
 }

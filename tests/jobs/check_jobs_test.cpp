@@ -12,10 +12,9 @@
 #include "records/record_writer.h"
 #include "bench_job_fixture.h"
 #include "sim_run.h"
+#include "texts/exit_codes.h"
 
 namespace {
-
-constexpr int kDifferenceFound = 200;
 
 // The bus writes in a trace: the register number latched while the control
 // register holds 14h, the value on the data lines when it strobes with 1Bh.
@@ -110,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "kelvaro: verify complete: all 300 cells equal\n"},
         // FFh over 0Fh takes a burn; 00h where 01h is wanted needs an erase.
         VerifyCase{"BurnableAndNot", std::string("\xff\x00\x5a", 3), std::string("\x0f\x01\x5a", 3), "\n",
-                   kDifferenceFound, "Vergleiche Speicherzelle 258, fertig.",
+                   kExitDifferenceFound, "Vergleiche Speicherzelle 258, fertig.",
                    "kelvaro: verify found differences: 2 of 3 cells compared differ, 1 of them could "
                    "still be burnt without an erase: 0100h file 0Fh chip FFh; 0101h file 01h chip 00h\n"},
-        VerifyCase{"ManyDiffer", std::string(10, '\x00'), std::string(10, '\x01'), "\n", kDifferenceFound,
+        VerifyCase{"ManyDiffer", std::string(10, '\x00'), std::string(10, '\x01'), "\n", kExitDifferenceFound,
                    "Vergleiche Speicherzelle 265, fertig.",
                    "kelvaro: verify found differences: 10 of 10 cells compared differ, 0 of them could "
                    "still be burnt without an erase: 0100h file 01h chip 00h; 0101h file 01h chip 00h; "
@@ -136,7 +135,7 @@ TEST_F(CheckJobTest, ACellLeftWeakByABurnShowsAsStillBurnable) {
   ASSERT_EQ(burn.exitCode, 0) << burn.output;
   tracing = true;
   ProgramRun verify = Check({"1", "0", "V", image});
-  EXPECT_EQ(verify.exitCode, kDifferenceFound);
+  EXPECT_EQ(verify.exitCode, kExitDifferenceFound);
   EXPECT_EQ(verify.errors,
             "kelvaro: verify found differences: 1 of 4 cells compared differ, 1 of them could still be "
             "burnt without an erase: 0002h file 00h chip FFh\n");
@@ -188,7 +187,7 @@ TEST_F(CheckJobTest, EveryHexFormatIsComparedByItsRecords) {
     second[3] = 0x25;  // fewer bits than A5h: a burn can still clear the rest
     WriteWholeFile(hex, Record(format, 0x200, first) + Record(format, 0x210, second) + end);
     ProgramRun differ = Check({"1", "0", "V", hex});
-    EXPECT_EQ(differ.exitCode, kDifferenceFound);
+    EXPECT_EQ(differ.exitCode, kExitDifferenceFound);
     EXPECT_EQ(differ.errors,
               "kelvaro: verify found differences: 1 of 32 cells compared differ, 1 of them could still "
               "be burnt without an erase: 0213h file 25h chip A5h\n");
@@ -273,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BlankCase{"Erased", {"1", "0", "P", "$F000", "$1000"}, "\n", 0, "Prüfe Speicherzelle 65535, fertig.",
                   "kelvaro: blank check complete: all 4096 cells erased\n"},
-        BlankCase{"Written", {"1", "0", "P", "$FF0", "$20"}, "\n", kDifferenceFound,
+        BlankCase{"Written", {"1", "0", "P", "$FF0", "$20"}, "\n", kExitDifferenceFound,
                   "Prüfe Speicherzelle 4111, fertig.",
                   "kelvaro: blank check found written cells: 3 of 32 cells checked not erased: 1000h holds "
                   "00h; 1001h holds 7Fh; 1003h holds FEh\n"},

@@ -29,8 +29,8 @@ class DialogueTest : public ::testing::Test {
 TEST_F(DialogueTest, AProgressStepWritesOverTheNumberBeforeWithoutClearingIt) {
   FakeKeyboard keyboard;
   Start(keyboard, kBurnOpening);
-  ProgressStep(kBurnProgressColumn, 65535);
-  ProgressStep(kBurnProgressColumn, 9);
+  ProgressStep(kBurnProgress, 65535);
+  ProgressStep(kBurnProgress, 9);
   ScreenModel shown = Shown(screen);
   EXPECT_EQ(shown.Row(1), "Brenne Speicherzelle 95535");
   EXPECT_EQ(shown.CursorColumn(), 23);
@@ -40,7 +40,7 @@ TEST_F(DialogueTest, AProgressStepWritesOverTheNumberBeforeWithoutClearingIt) {
 TEST_F(DialogueTest, TheEscTestReadsOneWaitingKeyAndOnlyEscEndsTheJob) {
   FakeKeyboard keyboard({"", "x", "\x1b"}, KeySource::Terminal);
   Start(keyboard, "Lese Speicherzelle ");
-  ProgressStep(kReadProgressColumn, 7);
+  ProgressStep(kReadProgress, 7);
   EXPECT_EQ(EndOf(EscTest).code, kNoEnd) << "no key waiting";
   EXPECT_EQ(EndOf(EscTest).code, kNoEnd) << "x";
   EXPECT_EQ(Shown(screen).Row(1), "Lese Speicherzelle 7");
@@ -63,7 +63,7 @@ class BurnErrorAnswerTest : public DialogueTest, public ::testing::WithParamInte
 TEST_P(BurnErrorAnswerTest, RetriesOnWAndGoesOnOnAnyOtherKey) {
   OperatorAtTerminal at(screen, GetParam().key);
   Start(at.keyboard, kBurnOpening);
-  ProgressStep(kBurnProgressColumn, 4660);
+  ProgressStep(kBurnProgress, 4660);
   bool retry = !GetParam().retry;
   EXPECT_EQ(EndOf([&] { retry = BurnErrorPrompt(); }).code, kNoEnd);
   EXPECT_EQ(retry, GetParam().retry);
@@ -86,7 +86,7 @@ TEST_F(DialogueTest, AOrCapitalAHaltsAtThePromptWithNothingMoreWritten) {
     screen = FakeScreen{};
     OperatorAtTerminal at(screen, key);
     Start(at.keyboard, kBurnOpening);
-    ProgressStep(kBurnProgressColumn, 12);
+    ProgressStep(kBurnProgress, 12);
     EXPECT_EQ(EndOf([] { BurnErrorPrompt(); }).code, 0);
     EXPECT_TRUE(screen.output.ends_with("12" + std::string(kBurnErrorPrompt))) << screen.output;
   }
@@ -95,7 +95,7 @@ TEST_F(DialogueTest, AOrCapitalAHaltsAtThePromptWithNothingMoreWritten) {
 TEST_F(DialogueTest, KeysTypedBeforeThePromptDoNotAnswerIt) {
   OperatorAtTerminal at(screen, "f", "w");
   Start(at.keyboard, kBurnOpening);
-  ProgressStep(kBurnProgressColumn, 3);
+  ProgressStep(kBurnProgress, 3);
   EXPECT_FALSE(BurnErrorPrompt());
 }
 

@@ -3,8 +3,7 @@
 
 #include "support/fake_devices.h"
 #include "support/text_lines.h"
-
-constexpr char kBurnErrorPrompt[] = " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?";
+#include "texts/screen_texts.h"
 
 // An operator at a terminal who answers each burn error prompt once it shows
 // on the screen, with the next of the answers; nothing else is typed.
@@ -15,7 +14,7 @@ class OperatorAtTerminal {
                  KeySource::Terminal),
         answers_(std::move(answers)) {
     keyboard.atRead = [this, &screen] {
-      if (answered_ < answers_.size() && Count(screen.output, kBurnErrorPrompt) > answered_)
+      if (answered_ < answers_.size() && Count(screen.output, std::string(kBurnErrorPrompt)) > answered_)
         keyboard.Type(std::string(1, answers_[answered_++]));
     };
   }

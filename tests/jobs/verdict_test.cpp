@@ -72,7 +72,7 @@ JobTally Failing(CellDifference cell) {
   return Started(tally);
 }
 
-const ProgramEnd kBreak{kBreakCode, EndKind::Break, "^C"};
+const ProgramEnd kBreak{kExitBreak, EndKind::Break, "^C"};
 const ProgramEnd kFullDisk{28, EndKind::RuntimeError, "Runtime error 028 at x.cpp:1.",
                            "console output: No space left on device"};
 

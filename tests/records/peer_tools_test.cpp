@@ -165,7 +165,7 @@ TEST_F(PeerTektronix, SrecCatChecksumsAreTakenAndAChangedDigitIsReported) {
   EXPECT_EQ(ParseRecord(line, address, format), (std::vector<uint8_t>{0xE0, 0x5A, 0xFF, 0x07}));
   EXPECT_EQ(address, 0xC0F0);
   line[10] = '1';  // E0h becomes E1h
-  EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kChecksumFailureCode);
+  EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kExitRefused);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(RecordReader, EndRecords) {
 
 TEST_F(RecordReader, EndTestOfANonTextFormatStops) {
   for (RecordFormat format : {Binary, RecordFormat{6}})
-    EXPECT_EQ(EndOf([&] { IsEndRecord(":00000001FF", format); }).code, kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { IsEndRecord(":00000001FF", format); }).code, kExitConsistencyStop);
 }
 
 // Nothing of the line is returned; the report names the line as read.
@@ -182,7 +182,7 @@ class ChecksumFailure : public RecordReader {
     screen_.output.clear();
     uint16_t address = 0;
     RecordFormat format = Intel;
-    EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kChecksumFailureCode)
+    EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kExitRefused)
         << line;
     EXPECT_EQ(ConsoleOutput(), "CRC-Summe falsch in:\r\n" + line + "\r\n");
   }

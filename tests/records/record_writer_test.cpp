@@ -68,7 +68,7 @@ TEST_F(RecordWriter, BlocksUpToTheLimitFitInALine) {
 TEST_F(RecordWriter, OneByteOverTheLimitStops) {
   for (const FormatLimit& limit : kFormatLimits) {
     std::vector<uint8_t> data(limit.maxDataBytes + 1);
-    EXPECT_EQ(EndOf([&] { FormatRecord(limit.format, 0, data); }).code, kConsistencyStop)
+    EXPECT_EQ(EndOf([&] { FormatRecord(limit.format, 0, data); }).code, kExitConsistencyStop)
         << limit.name;
   }
   EXPECT_NE(ConsoleOutput().find("Runtime error 150"), std::string::npos);
@@ -76,8 +76,8 @@ TEST_F(RecordWriter, OneByteOverTheLimitStops) {
 
 TEST_F(RecordWriter, FormatsOtherThanTextFormatsStop) {
   for (RecordFormat format : {Binary, RecordFormat{6}, RecordFormat{255}}) {
-    EXPECT_EQ(EndOf([&] { FormatRecord(format, 0, {0x01}); }).code, kConsistencyStop);
-    EXPECT_EQ(EndOf([&] { EndRecord(format); }).code, kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { FormatRecord(format, 0, {0x01}); }).code, kExitConsistencyStop);
+    EXPECT_EQ(EndOf([&] { EndRecord(format); }).code, kExitConsistencyStop);
   }
 }
 

@@ -56,7 +56,7 @@ uint8_t ByteFile::ReadByte() {
     readAhead_.resize(kReadAhead);
     readAhead_.resize(ReadOrEnd(descriptor_, readAhead_.data(), kReadAhead, name_));
     readPosition_ = 0;
-    if (readAhead_.empty()) RunError(kReadPastEnd, name_ + ": read past the end");
+    if (readAhead_.empty()) RunError(kExitReadPastEnd, name_ + ": read past the end");
   }
   return static_cast<uint8_t>(readAhead_[readPosition_++]);
 }
@@ -129,7 +129,7 @@ bool TextFile::AtEnd() {
 }
 
 std::string TextFile::ReadLine() {
-  if (AtEnd()) RunError(kReadPastEnd, name_ + ": read past the end");
+  if (AtEnd()) RunError(kExitReadPastEnd, name_ + ": read past the end");
   std::string line;
   while (!AtEnd()) {
     char character = buffer_[position_++];

@@ -27,7 +27,7 @@ ProgramEnd StandingEnd(const ProgramEnd& first, const ProgramEnd& later) {
 
 void Halt(int code) { throw ProgramEnd{code}; }
 
-void BreakEnd(bool shown) { throw ProgramEnd{kBreakCode, EndKind::Break, shown ? "" : "^C", ""}; }
+void BreakEnd(bool shown) { throw ProgramEnd{kExitBreak, EndKind::Break, shown ? "" : "^C", ""}; }
 
 void RunError(int code, const std::string& reason, SourcePosition where) {
   std::string report = "Runtime error " + ThreeDigits(code) + " at " +
@@ -41,5 +41,5 @@ void IoError(int error, const std::string& what, SourcePosition where) {
 }
 
 void ConsistencyStop(const std::string& what, SourcePosition where) {
-  RunError(kConsistencyStop, "internal error: " + what, where);
+  RunError(kExitConsistencyStop, "internal error: " + what, where);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "texts/exit_codes.h"
+
 // Where in the source a runtime error was raised. The builtins in the default
 // arguments name the caller's place, as with std::source_location, which not
 // every compiler of the toolchain offers.
@@ -30,14 +32,6 @@ struct ProgramEnd {
   // A break or a runtime error: a later end does not replace it.
   bool Failed() const { return kind != EndKind::Halt; }
 };
-
-// The code of an internal consistency stop (a caller broke a rule that the
-// system itself never breaks).
-constexpr int kConsistencyStop = 150;
-// The I/O error number of a read past the end of a file or of the input.
-constexpr int kReadPastEnd = 100;
-// Ctrl-C and the other signals that end a run.
-constexpr int kBreakCode = 255;
 
 // Of an end and one raised after it, the one that stands: the first, unless
 // it was no failure (one report per run, the first failure's code).

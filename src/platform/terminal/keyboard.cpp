@@ -162,7 +162,7 @@ uint8_t ReadKey() {
   if (!KeyWaits()) FlushConsole();
   while (!KeyWaits()) {
     if (!Fetch(KeyboardBackend::kForever) && endOfInput) {
-      RunError(kReadPastEnd, "keyboard: the input ended while a key was awaited");
+      RunError(kExitReadPastEnd, "keyboard: the input ended while a key was awaited");
     }
   }
   return TakeKey();

@@ -92,7 +92,7 @@ TEST_F(FilesTest, AFailedWriteAtTheEndStandsOnlyOverAnEndWithoutFailure) {
     int code;
   };
   for (const Case& c : {Case{[] { Halt(0); }, ENOSPC}, Case{[] { RunError(5, "port"); }, 5},
-                        Case{[] { BreakEnd(false); }, kBreakCode}}) {
+                        Case{[] { BreakEnd(false); }, kExitBreak}}) {
     TextFile file;
     file.Create("/dev/full", FindFile("/dev/full"));
     EXPECT_EQ(EndOf([&] {
@@ -124,7 +124,7 @@ TEST_F(FilesTest, ReadPastTheEndIsError100) {
   file.OpenForReading(name);
   EXPECT_EQ(file.ReadByte(), 'a');
   EXPECT_EQ(file.ReadByte(), 'b');
-  EXPECT_EQ(EndOf([&] { file.ReadByte(); }).code, kReadPastEnd);
+  EXPECT_EQ(EndOf([&] { file.ReadByte(); }).code, kExitReadPastEnd);
   EXPECT_NE(screen.output.find("Runtime error 100 at "), std::string::npos) << screen.output;
 }
 
@@ -266,7 +266,7 @@ std::vector<std::string> ReadAllLines(const std::string& name) {
   file.OpenForReading(name, FindFile(name));
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine());
-  EXPECT_EQ(EndOf([&] { file.ReadLine(); }).code, kReadPastEnd);
+  EXPECT_EQ(EndOf([&] { file.ReadLine(); }).code, kExitReadPastEnd);
   file.Close();
   return lines;
 }

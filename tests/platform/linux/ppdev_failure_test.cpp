@@ -101,7 +101,7 @@ TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpens
   FakeKernel kernel;
   RaiseBreakForTest();
   EndOfRun end = EndOfAttach(kernel);
-  EXPECT_EQ(end.code, kBreakCode);
+  EXPECT_EQ(end.code, kExitBreak);
   EXPECT_TRUE(kernel.CallsWith("open").empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
   ResetRuntimeFor({screen, nullptr, nullptr, &ports});
   for (uint16_t address : {uint16_t{0x377}, uint16_t{0x37B}, uint16_t{0x278}}) {
     EndOfRun end = EndOf([&] { PortIn(address); });
-    EXPECT_EQ(end.code, kConsistencyStop) << address;
+    EXPECT_EQ(end.code, kExitConsistencyStop) << address;
   }
   EXPECT_EQ(kernel.OpenDescriptors(), 0u);
   ResetRuntimeFor({screen});

@@ -168,7 +168,7 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
     };
 
     Run read = RunKelvaro({"1", "3", "L", "@never.bin", "0", "4"});
-    EXPECT_EQ(read.code, kBreakCode);
+    EXPECT_EQ(read.code, kExitBreak);
     EXPECT_EQ(BesideTheVerdict(read.errors), kWaitNote);  // no runtime error report
     ScreenModel seen = Seen(output);
     EXPECT_EQ(seen.Rows(), (std::vector<std::string>{"", "^C"})) << output;
@@ -190,7 +190,7 @@ TEST_F(HeldPortTest, ABreakJustBeforeTheKernelsWaitBeganIsActedOnAtTheNextWakeUp
   };
 
   Run read = RunKelvaro({"1", "3", "L", "@never.bin", "0", "4"});
-  EXPECT_EQ(read.code, kBreakCode);
+  EXPECT_EQ(read.code, kExitBreak);
   EXPECT_EQ(kernel.CallsWith("wake-up").size(), 3u);  // the third ends the third wait
   EXPECT_LT(kernel.now, kSecond / 2);
   EXPECT_TRUE(kernel.CallsWith("PPW").empty());

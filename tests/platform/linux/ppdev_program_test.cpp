@@ -78,7 +78,7 @@ TEST_F(PpdevProgramTest, ABreakDuringTheJobEndsWithItsCodeAndLetsThePortGo) {
     return connector.Read(PrinterPort::kStatusRegister);
   };
   Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
-  EXPECT_EQ(read.code, kBreakCode);
+  EXPECT_EQ(read.code, kExitBreak);
   EXPECT_NE(output.find("^C"), std::string::npos);
   EXPECT_LT(statusReads, 2 * 2048);
   EXPECT_TRUE(kernel.AllLetGo());

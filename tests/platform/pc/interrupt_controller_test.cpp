@@ -82,10 +82,10 @@ TEST_F(InterruptControllerTest, LowerLineGoesFirst) {
 }
 
 TEST_F(InterruptControllerTest, WhatTheSystemNeverDoesStops) {
-  EXPECT_EQ(EndOf([] { RaiseInterrupt(8); }).code, kConsistencyStop);
-  EXPECT_EQ(EndOf([] { GetVector(0x07); }).code, kConsistencyStop);
-  EXPECT_EQ(EndOf([] { SetVector(0x10, Handler<7>); }).code, kConsistencyStop);
-  EXPECT_EQ(EndOf([] { PortOut(0x20, 0x11); }).code, kConsistencyStop);
+  EXPECT_EQ(EndOf([] { RaiseInterrupt(8); }).code, kExitConsistencyStop);
+  EXPECT_EQ(EndOf([] { GetVector(0x07); }).code, kExitConsistencyStop);
+  EXPECT_EQ(EndOf([] { SetVector(0x10, Handler<7>); }).code, kExitConsistencyStop);
+  EXPECT_EQ(EndOf([] { PortOut(0x20, 0x11); }).code, kExitConsistencyStop);
   EXPECT_EQ(EndOfInterruptCount(), 0u);
 }
 

@@ -18,8 +18,8 @@ TEST_P(PortRoutingTest, ReadAndWriteGoWhereTheAddressBelongs) {
   int readEnd = EndOf([&] { PortIn(c.address); }).code;
   int writeEnd = EndOf([&] { PortOut(c.address, 0x20); }).code;
   if (c.goes == Goes::Stops) {
-    EXPECT_EQ(readEnd, kConsistencyStop);
-    EXPECT_EQ(writeEnd, kConsistencyStop);
+    EXPECT_EQ(readEnd, kExitConsistencyStop);
+    EXPECT_EQ(writeEnd, kExitConsistencyStop);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(port.log.empty());
     return;
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PortTest, ThePortUsedLastStillEndsAtItsRegisters) {
   for (uint16_t address : {0x377, 0x37B, 0x27B}) {
     PortIn(0x378);
-    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop) << std::hex << address;
+    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kExitConsistencyStop) << std::hex << address;
   }
   PortIn(0x37A);
   port.log.clear();
@@ -65,7 +65,7 @@ TEST_F(PortTest, AMissingPortsZeroIsNoAddress) {
   RecordingPort one({0x378, 0, 0});  // a machine with only printer port 1
   PortIoInit(one);
   for (uint16_t address : {0x0000, 0x0001, 0x0002})
-    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kConsistencyStop);
+    EXPECT_EQ(EndOf([&] { PortIn(address); }).code, kExitConsistencyStop);
   EXPECT_TRUE(one.log.empty());
   EXPECT_EQ(PrinterPortTable(), (PortBaseTable{0x378, 0, 0}));
   PortIn(0x378);

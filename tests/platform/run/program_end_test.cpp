@@ -75,8 +75,8 @@ TEST(RunEndTest, WritesTheEndOnceAndAFailingConsoleEndsOnlyARunWithoutAFailure) 
   };
   const Case cases[] = {
       {"halt", ProgramEnd{0}, 0, 0, "done", ""},
-      {"break", ProgramEnd{kBreakCode, EndKind::Break, "^C"}, 0, kBreakCode, "done^C\r\n", ""},
-      {"break the terminal showed", ProgramEnd{kBreakCode, EndKind::Break, ""}, 0, kBreakCode,
+      {"break", ProgramEnd{kExitBreak, EndKind::Break, "^C"}, 0, kExitBreak, "done^C\r\n", ""},
+      {"break the terminal showed", ProgramEnd{kExitBreak, EndKind::Break, ""}, 0, kExitBreak,
        "done\r\n", ""},
       {"runtime error", kRuntimeError, 0, 28, "done\r\nRuntime error 028 at x.cpp:1.\r\n",
        "kelvaro: out.bin: write: No space left on device\n"},
@@ -84,7 +84,7 @@ TEST(RunEndTest, WritesTheEndOnceAndAFailingConsoleEndsOnlyARunWithoutAFailure) 
        "kelvaro: console output: Input/output error\n"},
       {"runtime error, console fails", kRuntimeError, EIO, 28, "",
        "kelvaro: out.bin: write: No space left on device\n"},
-      {"break, console fails", ProgramEnd{kBreakCode, EndKind::Break, "^C"}, EIO, kBreakCode, "", ""},
+      {"break, console fails", ProgramEnd{kExitBreak, EndKind::Break, "^C"}, EIO, kExitBreak, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,7 +47,7 @@ TEST_F(PipeKeyboardTest, TheEndOfInputGivesEmptyLinesAndEndsAKeyWait) {
   EXPECT_EQ(ReadLine(), "last");
   EXPECT_EQ(ReadLine(), "");
   EXPECT_FALSE(KeyPressed());
-  EXPECT_EQ(EndOf([] { ReadKey(); }).code, kReadPastEnd);
+  EXPECT_EQ(EndOf([] { ReadKey(); }).code, kExitReadPastEnd);
 }
 
 TEST_F(PipeKeyboardTest, WaitingFlushesTheConsoleFirst) {
@@ -62,7 +62,7 @@ TEST_F(PipeKeyboardTest, ABreakEmptiesTheKeyboardWritesCaretCAndEnds255) {
   Use("abc");
   EXPECT_TRUE(KeyPressed());
   RaiseBreakForTest();
-  EXPECT_EQ(EndOf([] { KeyPressed(); }).code, kBreakCode);
+  EXPECT_EQ(EndOf([] { KeyPressed(); }).code, kExitBreak);
   EXPECT_EQ(screen.output, "^C\r\n");
   EXPECT_FALSE(KeyPressed());  // the keys typed ahead are gone
 }
@@ -70,7 +70,7 @@ TEST_F(PipeKeyboardTest, ABreakEmptiesTheKeyboardWritesCaretCAndEnds255) {
 TEST_F(PipeKeyboardTest, ABreakIsNoticedAtTheNextConsoleOperation) {
   Use("");
   RaiseBreakForTest();
-  EXPECT_EQ(EndOf([] { WriteText("x"); }).code, kBreakCode);
+  EXPECT_EQ(EndOf([] { WriteText("x"); }).code, kExitBreak);
   FlushConsole();
   EXPECT_EQ(screen.output, "^C\r\n");
 }
@@ -137,7 +137,7 @@ TEST(FailingKeyboardTest, EndsTheRunWithTheErrorOrTheBreakThatCameWithIt) {
       FakeScreen screen;
       FailingKeyboard hungUp(terminal, EIO, true);
       ResetRuntimeFor({.screen = screen, .keyboard = &hungUp});
-      EXPECT_EQ(EndOf(wait).code, kBreakCode);
+      EXPECT_EQ(EndOf(wait).code, kExitBreak);
     }
   }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+// The program's own exit codes; every other code is an OS error number
+// (a runtime error) or 128 plus a crash signal's number. The README's table
+// lists these, checked by a test against kExitCodes.
+enum ExitCode : int {
+  // The usage screen, a job completed, the operator aborted or declined.
+  kExitDone = 0,
+  // A refused command line, or a hex line that fails its checksum: a bad
+  // input must not look like a success to a script.
+  kExitRefused = 1,
+  // kelvaro-sim refused one of its own options before the program ran.
+  kExitSimRefused = 2,
+  // The I/O error number of a read past the end of a file or of the input.
+  kExitReadPastEnd = 100,
+  // A caller broke a rule that the system itself never breaks.
+  kExitConsistencyStop = 150,
+  // A verify or blank check found a cell differing: above every OS error
+  // number and every code a shell gives for a signal.
+  kExitDifferenceFound = 200,
+  // Ctrl-C and the other signals that end a run.
+  kExitBreak = 255,
+};
+
+inline constexpr ExitCode kExitCodes[] = {kExitDone,           kExitRefused,         kExitSimRefused, kExitReadPastEnd,
+                                          kExitConsistencyStop, kExitDifferenceFound, kExitBreak};

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+
+// A refused command line: the German line the screen has always shown, and
+// the English note on stderr that says what was refused. In the note each
+// "{}" takes a value, in order (see Worded).
+struct Refusal {
+  std::string_view screen;
+  std::string_view note;
+};
+
+// A number argument that is no number is refused with its field's German
+// line and this note: the field's name, the argument as typed.
+inline constexpr std::string_view kNoNumberNote = "{} {} is no number";
+
+inline constexpr Refusal kPortRefusal{"Ungültiger Druckerport.", "{} is none of the printer ports 1, 2 and 3"};
+inline constexpr Refusal kPortMissingRefusal{"Druckerport nicht vorhanden.", "no printer port {}{}"};
+inline constexpr Refusal kSlotRefusal{"Ungültiger Slot.", "{} is none of the slots 0 to {}"};
+inline constexpr Refusal kCommandRefusal{
+    "Ungültiger Befehl.", "command {} begins with none of L (read), B (burn), V (verify) and P (blank check)"};
+inline constexpr Refusal kFileMissingRefusal{"Datei existiert nicht.", "there is no file {} to {}"};
+inline constexpr Refusal kStartRefusal{"Ungültige Startadresse.", kNoNumberNote};
+inline constexpr Refusal kTimeRefusal{"Ungültige Brennzeit.", kNoNumberNote};
+inline constexpr Refusal kTooFewRefusal{
+    "Zu wenig Parameter.", "{} needs a start and a length (arguments {} and {}), and only {} arguments were given"};
+inline constexpr Refusal kLengthRefusal{"Ungültige Laenge.", kNoNumberNote};
+inline constexpr Refusal kFormatRefusal{"Ungültiges Zielformat", "{} is none of the formats 0 to 5"};
+inline constexpr Refusal kTooLargeRefusal{"Das paßt nicht einmal in ein 64KB Eprom!",
+                                          "{} from cell {} reach cell {}, past {}, the last of a 64 KB EPROM"};

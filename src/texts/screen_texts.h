@@ -1,0 +1,66 @@
+#pragma once
+#include <string_view>
+
+#include "texts/display_width.h"
+
+// The operator's German screen texts, byte for byte as the program has
+// always written them.
+
+// A job's opening text and the column behind it where the cell's number
+// goes (columns count from 1).
+struct ProgressText {
+  std::string_view text;
+  int column;
+};
+
+constexpr ProgressText ProgressAfter(std::string_view text) { return {text, DisplayWidth(text) + 1}; }
+
+inline constexpr ProgressText kReadProgress = ProgressAfter("Lese Speicherzelle ");
+inline constexpr ProgressText kBurnProgress = ProgressAfter("Brenne Speicherzelle ");
+inline constexpr ProgressText kVerifyProgress = ProgressAfter("Vergleiche Speicherzelle ");
+inline constexpr ProgressText kBlankCheckProgress = ProgressAfter("Prüfe Speicherzelle ");
+
+// Behind the last cell's number.
+inline constexpr std::string_view kJobDone = ", fertig.";
+inline constexpr std::string_view kJobAborted = ", abgebrochen";
+inline constexpr std::string_view kBurnErrorPrompt = " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?";
+
+// Before a job: the card is selected, the operator readies it.
+inline constexpr std::string_view kPreparationLines[] = {
+    "- Stellen Sie die Codierschalter gemäß dem gewünschten Eprom ein.",
+    "- Setzen Sie das Eprom ein.",
+    "- Legen Sie die Programmierspannung Vpp an.",
+};
+inline constexpr std::string_view kEnterWaitLine = "Wenn es losgehen kann, drücken Sie bitte Enter.";
+
+inline constexpr std::string_view kOverwriteQuestion = "Datei existiert schon. Überschreiben? (j/n) ";
+
+// Above the bad hex line, which follows on a line of its own.
+inline constexpr std::string_view kChecksumFailureLine = "CRC-Summe falsch in:";
+
+// With fewer than four arguments.
+inline constexpr std::string_view kUsageLines[] = {
+    "KELVARO",
+    "Schreibt und liest Binärdateien und Hex Dateien",
+    "",
+    "Binärfiles brennen:",
+    "KELVARO Port Slot B Dateiname [Start] [Zeit]",
+    "",
+    "Hex-Files brennen:",
+    "KELVARO Port Slot B Dateiname [Zeit]",
+    "",
+    "Eprom lesen:",
+    "KELVARO Port Slot L Dateiname Start Laenge [Format]",
+    "",
+    "Port       ist der Druckerport 1, 2 oder 3",
+    "Slot       ist der Steckplatz des Benners im Interface 0-15",
+    "Start      ist die Startposition im Eprom (dezimal)",
+    "Länge      ist die Länge der zu lesenden Daten (dezimal)",
+    "Zeit       ist Brennzeit des Eproms, wenn nicht angegeben 50ms",
+    "Format     ist das gewünschte Zielformat, Standart ist Binär",
+    "           bzw Intel, wenn der Dateiname mit \".HEX\" endet.",
+    "",
+    "Formate:     0 Binär       3 Motorola",
+    "             1 Intel       4 Mos Technology",
+    "             2 Elektor     5 Tektronix",
+};
