@@ -1,12 +1,21 @@
 #include "jobs/verdict.h"
 
-#include <string_view>
+#include <optional>
 
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
-#include "records/hex_text.h"
+#include "texts/hex_number.h"
+#include "texts/verdict_words.h"
 
 namespace {
+
+// A job's verdict before it is worded: the outcome, its counts, and what
+// the hex file's line says.
+struct JobWords {
+  Outcome outcome;
+  std::string counts;
+  std::vector<std::string> concerns = {};
+};
 
 std::string Cells(int32_t count) {
   return std::to_string(count) + (count == 1 ? " cell" : " cells");
@@ -16,23 +25,24 @@ std::string Records(int32_t count, const std::string& kind) {
   return std::to_string(count) + " " + kind + (count == 1 ? " record" : " records");
 }
 
-std::string Hex(int32_t cell) { return HexWord(static_cast<uint16_t>(cell)) + "h"; }
+std::string Hex(int32_t cell) { return WordInHex(static_cast<uint16_t>(cell)); }
 
-std::string ReadVerdict() {
+JobWords ReadVerdict() {
   const JobTally& t = Tally;
   int32_t first = Settings.StartAddress;
   int32_t last = first + t.cellsRead - 1;
   std::string range = t.cellsRead == 0 ? ""
                       : t.cellsRead == 1 ? " (" + Hex(first) + ")"
                                          : " (" + Hex(first) + " to " + Hex(last) + ")";
-  if (!t.completed && t.cellsRead == 0) return "read ended early: no cell read";
+  if (!t.completed && t.cellsRead == 0) return {Outcome::ReadEndedEarly, "no cell read"};
   if (!t.completed)
-    return "read ended early: " + Cells(t.cellsRead) + range + " read; " + Settings.FileName + " is incomplete";
-  return "read complete: " + Cells(t.cellsRead) + range + " into " + Settings.FileName + " (" +
-         kFileKinds[Settings.Format] + ")";
+    return {Outcome::ReadEndedEarly,
+            Cells(t.cellsRead) + range + " read; " + Settings.FileName + " is incomplete"};
+  return {Outcome::ReadComplete, Cells(t.cellsRead) + range + " into " + Settings.FileName + " (" +
+                                     kFileKinds[Settings.Format] + ")"};
 }
 
-std::string Byte(uint8_t value) { return HexByte(value) + "h"; }
+std::string Byte(uint8_t value) { return ByteInHex(value); }
 
 std::string FileAndChip(const CellDifference& d) {
   return "file " + Byte(d.expected) + " chip " + Byte(d.held);
@@ -119,31 +129,27 @@ std::vector<std::string> FileConcerns(std::vector<std::string> faults) {
   return faults;
 }
 
-// The outcome's line, then the file's concerns on a line of their own.
-std::vector<std::string> WithFileConcerns(const std::string& first,
-                                          const std::vector<std::string>& concerns) {
-  std::vector<std::string> lines = {first};
-  if (concerns.empty()) return lines;
+// The file's concerns on a line of their own.
+std::string AboutTheFile(const std::vector<std::string>& concerns) {
   std::string about = Settings.FileName + ": ";
   for (size_t i = 0; i < concerns.size(); ++i) about += (i > 0 ? "; " : "") + concerns[i];
-  lines.push_back(about);
-  return lines;
+  return about;
 }
 
-std::vector<std::string> BurnVerdict() {
+JobWords BurnVerdict() {
   const JobTally& t = Tally;
   std::vector<std::string> faults = FileFaults("burnt");
-  std::string outcome = !t.completed ? "burn ended early"
-                        : t.cellsPassedOver > 0 || !faults.empty() ? "burn finished with faults"
-                                                                   : "burn complete";
+  Outcome outcome = !t.completed ? Outcome::BurnEndedEarly
+                    : t.cellsPassedOver > 0 || !faults.empty() ? Outcome::BurnFinishedWithFaults
+                                                               : Outcome::BurnComplete;
   std::string counts = Cells(t.cellsVerified) + " burnt and verified";
   if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
   if (t.cellsPassedOver > 0) counts += PassedOver();
   if (t.failing) counts += "; cell " + Hex(t.failing->cell) + " failed its verify: " + FileAndChip(*t.failing);
-  return WithFileConcerns(outcome + ": " + counts, FileConcerns(faults));
+  return {outcome, counts, FileConcerns(faults)};
 }
 
-std::vector<std::string> VerifyVerdict() {
+JobWords VerifyVerdict() {
   const JobTally& t = Tally;
   std::vector<std::string> faults = FileFaults("compared");
   std::vector<std::string> concerns = FileConcerns(faults);
@@ -152,54 +158,42 @@ std::vector<std::string> VerifyVerdict() {
     counts = std::to_string(t.cellsDiffering) + " of " + counts + " differ, " +
              std::to_string(t.cellsStillBurnable) + " of them could still be burnt without an erase: " +
              Named(t.firstDiffering, t.cellsDiffering, true);
-  if (!t.completed) return WithFileConcerns("verify ended early: " + counts, concerns);
-  if (t.cellsDiffering > 0) return WithFileConcerns("verify found differences: " + counts, concerns);
-  if (!faults.empty())
-    return WithFileConcerns("verify finished with faults: " + counts + ", all equal", concerns);
-  return WithFileConcerns("verify complete: all " + Cells(t.cellsCompared) + " equal", concerns);
+  if (!t.completed) return {Outcome::VerifyEndedEarly, counts, concerns};
+  if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts, concerns};
+  if (!faults.empty()) return {Outcome::VerifyFinishedWithFaults, counts + ", all equal", concerns};
+  return {Outcome::VerifyComplete, "all " + Cells(t.cellsCompared) + " equal", concerns};
 }
 
-std::string BlankCheckVerdict() {
+JobWords BlankCheckVerdict() {
   const JobTally& t = Tally;
   std::string counts = Cells(t.cellsCompared) + " checked";
   if (t.cellsDiffering > 0)
     counts = std::to_string(t.cellsDiffering) + " of " + counts + " not erased: " + Named(t.firstDiffering, t.cellsDiffering, false);
-  if (!t.completed) return "blank check ended early: " + counts;
-  if (t.cellsDiffering > 0) return "blank check found written cells: " + counts;
-  return "blank check complete: all " + Cells(t.cellsCompared) + " erased";
+  if (!t.completed) return {Outcome::BlankCheckEndedEarly, counts};
+  if (t.cellsDiffering > 0) return {Outcome::BlankCheckFoundWrittenCells, counts};
+  return {Outcome::BlankCheckComplete, "all " + Cells(t.cellsCompared) + " erased"};
 }
 
-std::vector<std::string> JobVerdict() {
-  if (Settings.Command == 'L') return {ReadVerdict()};
+JobWords JobVerdict() {
+  if (Settings.Command == 'L') return ReadVerdict();
   if (Settings.Command == 'V') return VerifyVerdict();
-  if (Settings.Command == 'P') return {BlankCheckVerdict()};
+  if (Settings.Command == 'P') return BlankCheckVerdict();
   return BurnVerdict();
 }
 
 // A break or a runtime error after the job had done every cell: the exit
 // code is the failure's.
-bool FailedAfterTheJob(const ProgramEnd& end) { return Tally.completed && end.Failed(); }
-
-std::string TheFailure(const ProgramEnd& end) {
-  std::string why = end.kind == EndKind::Break ? "a break (Ctrl-C or a signal)" : end.reason;
-  return "; the failure: " + (why.empty() ? "" : why + "; ") + "exit code " + std::to_string(end.code);
-}
-
-// "burn complete: COUNTS" -> "burn done, then the run failed: COUNTS; the
-// failure: WHY; exit code N"; any other outcome keeps its words.
-std::string AfterwardsFailed(const std::string& line, const ProgramEnd& end) {
-  size_t colon = line.find(": ");
-  std::string outcome = line.substr(0, colon);
-  constexpr std::string_view kComplete = " complete";
-  if (outcome.ends_with(kComplete)) outcome.replace(outcome.size() - kComplete.size(), kComplete.size(), " done");
-  return outcome + ", then the run failed" + line.substr(colon) + TheFailure(end);
+std::optional<LaterFailure> FailureAfterTheJob(const ProgramEnd& end) {
+  if (!Tally.completed || !end.Failed()) return std::nullopt;
+  return LaterFailure{end.kind == EndKind::Break ? std::string(kBreakFailure) : end.reason, end.code};
 }
 
 }  // namespace
 
 std::vector<std::string> Verdict(const ProgramEnd& end) {
   if (!Tally.started) return {};
-  std::vector<std::string> lines = JobVerdict();
-  if (FailedAfterTheJob(end)) lines[0] = AfterwardsFailed(lines[0], end);
+  JobWords job = JobVerdict();
+  std::vector<std::string> lines = {VerdictLine(job.outcome, job.counts, FailureAfterTheJob(end))};
+  if (!job.concerns.empty()) lines.push_back(AboutTheFile(job.concerns));
   return lines;
 }

@@ -7,14 +7,8 @@
 // What the chip now holds after the run's job, in one or two lines for
 // stderr, from the job's settings, its tally and the end that stands at
 // last; none when no job began.
-// The first line begins with the outcome: "burn complete" (every cell the
-// file gave was burnt and verified, nothing of the file left out), "burn
-// finished with faults", "burn ended early", "read complete", "read ended
-// early", "verify complete" (every cell the file gave equal, nothing of it
-// left out), "verify found differences", "verify finished with faults",
-// "verify ended early", "blank check complete", "blank check found written
-// cells" or "blank check ended early". A run that failed (a break, a runtime
-// error) after the job had done every cell is never complete: "burn done,
-// then the run failed", "verify found differences, then the run failed" and
-// so on, the line ending with the failure and the exit code.
+// The first line is the job's Outcome and its counts, worded by VerdictLine
+// (texts/verdict_words.h): a run that failed after the job had done every
+// cell is never complete, and the line ends with the failure and the exit
+// code. A hex file's concerns follow on a line of their own.
 std::vector<std::string> Verdict(const ProgramEnd& end);

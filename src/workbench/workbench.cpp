@@ -3,20 +3,16 @@
 #include <cstdio>
 
 #include "platform/terminal/stderr_note.h"
+#include "texts/hex_number.h"
 
 namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
 
-std::string Hex(uint32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04Xh", value);
-  return text;
-}
-
 void WarnOfWrap(const ChipType& type, uint16_t address) {
-  WriteNoteOf("kelvaro-sim", "warning: the job reaches cell " + Hex(address) + ", past the " + type.name +
+  WriteNoteOf("kelvaro-sim", "warning: the job reaches cell " + WordInHex(address) + ", past the " + type.name +
                                 "'s " + std::to_string(type.size) + " cells; the addresses wrap (" +
-                                Hex(address) + " is cell " + Hex(address % type.size) + ")");
+                                WordInHex(address) + " is cell " +
+                                WordInHex(static_cast<uint16_t>(address % type.size)) + ")");
 }
 }  // namespace
 

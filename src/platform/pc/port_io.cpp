@@ -1,12 +1,12 @@
 #include "platform/pc/port_io.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/pc/interrupts.h"
 #include "platform/pc/pc_facts.h"
 #include "platform/run/program_end.h"
+#include "texts/hex_number.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ Route LookUpRoute(uint16_t address) {
     routedBase = Table()[place->port];
     return Route::PrinterPort;
   }
-  char text[8];
-  std::snprintf(text, sizeof text, "%04Xh", address);
-  ConsistencyStop(std::string("access to I/O address ") + text +
+  ConsistencyStop("access to I/O address " + WordInHex(address) +
                   ", neither a printer port register nor the interrupt controller");
 }
 

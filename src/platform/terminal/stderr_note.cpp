@@ -9,9 +9,9 @@
 #include "platform/run/run_state.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/visible_text.h"
+#include "texts/notes.h"
 
 namespace {
-constexpr std::string_view kProgram = "kelvaro";
 DescriptorStderr descriptorTwo;
 StderrBackend* backend = &descriptorTwo;
 std::vector<std::string> held;  // lines for the run's end
@@ -27,7 +27,7 @@ StderrBackend& StderrInit(StderrBackend& errors) { return *std::exchange(backend
 
 void WriteNote(const std::string& text) {
   FlushConsole();
-  WriteNoteOf(kProgram, text);
+  WriteNoteOf(kProgramName, text);
 }
 
 void WriteNoteOf(std::string_view program, const std::string& text) {
@@ -42,5 +42,5 @@ void WriteEndNotes(const std::string& reason, bool rowUnended) {
   lines.swap(held);
   if (!reason.empty()) lines.insert(lines.begin(), reason);
   if (!lines.empty() && rowUnended && backend->IsTerminal()) backend->Write("\n");
-  for (const std::string& line : lines) WriteNoteOf(kProgram, line);
+  for (const std::string& line : lines) WriteNoteOf(kProgramName, line);
 }

@@ -1,0 +1,46 @@
+#include "texts/verdict_words.h"
+
+#include <array>
+
+#include "texts/worded.h"
+
+namespace {
+
+struct OutcomeText {
+  std::string_view words;
+  std::string_view wordsFailedLater;  // a job through every cell is done, not complete
+};
+
+// In the order of Outcome.
+constexpr std::array<OutcomeText, std::size(kOutcomes)> kOutcomeTexts = {{
+    {"burn complete", "burn done"},
+    {"burn finished with faults", "burn finished with faults"},
+    {"burn ended early", "burn ended early"},
+    {"read complete", "read done"},
+    {"read ended early", "read ended early"},
+    {"verify complete", "verify done"},
+    {"verify found differences", "verify found differences"},
+    {"verify finished with faults", "verify finished with faults"},
+    {"verify ended early", "verify ended early"},
+    {"blank check complete", "blank check done"},
+    {"blank check found written cells", "blank check found written cells"},
+    {"blank check ended early", "blank check ended early"},
+}};
+
+constexpr std::string_view kFailedLater = "{}, then the run failed";
+constexpr std::string_view kTheFailure = "; the failure: {}exit code {}";
+
+}  // namespace
+
+std::string OutcomeLead(Outcome outcome, bool failedLater) {
+  const OutcomeText& text = kOutcomeTexts[static_cast<size_t>(outcome)];
+  if (!failedLater) return std::string(text.words);
+  return Worded(kFailedLater, {std::string(text.wordsFailedLater)});
+}
+
+std::string VerdictLine(Outcome outcome, const std::string& counts, const std::optional<LaterFailure>& failure) {
+  std::string line = OutcomeLead(outcome, failure.has_value()) + ": " + counts;
+  if (!failure) return line;
+  std::string why = failure->why.empty() ? "" : failure->why + "; ";
+  return line + Worded(kTheFailure, {why, std::to_string(failure->code)});
+}
