@@ -110,7 +110,7 @@ const std::array<OptionRule, 13>& Rules() {
          std::optional<ChipType> type = FindChipType(value);
          if (!type) RefuseRun(Quoted("--type", value) + ": not one of " + ChipTypeNames());
          options.chipType = *type;
-       }, "T", "2716, 2732, 2764, 27128, 27256 or 27512; default 27512"},
+       }, "T", ChipTypeNames(" or ") + "; default " + std::string(kDefaultChipType.name)},
       {"--slot", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.slot = static_cast<uint8_t>(NumberInRange(
@@ -182,7 +182,7 @@ void CheckWeakCells(const WorkbenchOptions& options) {
   for (const WeakCell& weak : options.weakCells) {
     if (weak.address >= options.chipType.size) {
       RefuseRun("--weak: cell " + std::to_string(weak.address) + " is beyond the " +
-                options.chipType.name + "'s " + std::to_string(options.chipType.size) + " cells");
+                std::string(options.chipType.name) + "'s " + std::to_string(options.chipType.size) + " cells");
     }
     if (!seen.insert(weak.address).second) {
       RefuseRun("--weak: cell " + std::to_string(weak.address) + " given twice");

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbench/chip_type.h"
+#include "hardware/chip_types.h"
 
 struct WeakCell {
   uint32_t address;
@@ -14,7 +14,7 @@ struct WeakCell {
 // How the simulated PC is set up.
 struct WorkbenchOptions {
   std::string chipFile;  // empty: a fresh erased chip that is not kept
-  ChipType chipType{"27512", 64 * 1024};
+  ChipType chipType = kDefaultChipType;
   uint8_t slot = 0;
   uint8_t boxPort = 1;  // printer port 1 to 3
   bool programmingVoltage = true;

@@ -9,9 +9,9 @@ namespace {
 constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
 
 void WarnOfWrap(const ChipType& type, uint16_t address) {
-  WriteNoteOf("kelvaro-sim", "warning: the job reaches cell " + WordInHex(address) + ", past the " + type.name +
-                                "'s " + std::to_string(type.size) + " cells; the addresses wrap (" +
-                                WordInHex(address) + " is cell " +
+  WriteNoteOf("kelvaro-sim", "warning: the job reaches cell " + WordInHex(address) + ", past the " +
+                                std::string(type.name) + "'s " + std::to_string(type.size) +
+                                " cells; the addresses wrap (" + WordInHex(address) + " is cell " +
                                 WordInHex(static_cast<uint16_t>(address % type.size)) + ")");
 }
 }  // namespace
@@ -24,7 +24,7 @@ Workbench::Workbench(const WorkbenchOptions& options)
       boxPort_(options.boxPort - 1) {
   if (!options.chipFile.empty()) {
     eprom_.KeepIn(chipFile_,
-                  chipFile_.Open(options.chipFile, options.chipType.size, options.chipType.name));
+                  chipFile_.Open(options.chipFile, options.chipType.size, std::string(options.chipType.name)));
   }
   if (!options.traceFile.empty()) trace_.Open(options.traceFile);
   eprom_.SetProgrammingVoltage(options.programmingVoltage);

@@ -28,7 +28,9 @@ expect() {
 }
 
 slots="0 1 10 11 12 13 14 15 2 3 4 5 6 7 8 9"
-types="27128 2716 27256 2732 27512 2764"
+# the chip types as kelvaro-sim's --help lists them
+types=$("$sim" --help | grep -- '^  --type ' | cut -d';' -f1 | grep -oE '[0-9]{4,}' | sort | xargs)
+[[ -n $types ]] || { echo "FAILED: kelvaro-sim --help lists no chip type"; exit 1; }
 # kelvaro's own command line
 expect "1 2 3" kelvaro ""
 expect "$slots" kelvaro 2 ""

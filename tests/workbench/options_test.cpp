@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/chip_types.h"
 #include "platform/run/program_end.h"
 #include "support/fake_devices.h"
 #include "test_helpers.h"
@@ -198,6 +199,25 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
   }
   EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--weak",
                            "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
+}
+
+// The help's --type line is what the completion offers: each chip type
+// once, each taken with its cells, and the default.
+TEST(WorkbenchOptions, HelpNamesEveryChipTypeAndTheDefault) {
+  std::string help = AnswerTo({"--help", "1", "0", "L", "x.bin", "0", "16"});
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(help, line, std::regex("\n  --type T +([^;\n]*); default ([0-9]+)\n")));
+  const std::string listed = line[1];
+  Words names;
+  const std::regex number("[0-9]+");
+  for (std::sregex_iterator name(listed.begin(), listed.end(), number), end; name != end; ++name)
+    names.push_back(name->str());
+  ASSERT_EQ(names.size(), kChipTypes.size()) << listed;
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], kChipTypes[i].name);
+    EXPECT_EQ(Parse({"--type", names[i], "1"}).options.chipType.size, kChipTypes[i].size);
+  }
+  EXPECT_EQ(Parse({"1"}).options.chipType.name, line[2].str());
 }
 
 TEST(WorkbenchOptions, VersionShowsWhatTheMainGives) {

@@ -1,17 +1,6 @@
-#include "workbench/chip_type.h"
-
-#include <array>
+#include "hardware/chip_types.h"
 
 namespace {
-
-const std::array<ChipType, 6> kTypes = {{
-    {"2716", 2 * 1024},
-    {"2732", 4 * 1024},
-    {"2764", 8 * 1024},
-    {"27128", 16 * 1024},
-    {"27256", 32 * 1024},
-    {"27512", 64 * 1024},
-}};
 
 // "27C256" -> "27256": the CMOS parts have the same cells.
 std::string WithoutCmosMark(std::string_view name) {
@@ -24,16 +13,16 @@ std::string WithoutCmosMark(std::string_view name) {
 
 std::optional<ChipType> FindChipType(std::string_view name) {
   std::string plain = WithoutCmosMark(name);
-  for (const ChipType& type : kTypes) {
+  for (const ChipType& type : kChipTypes) {
     if (type.name == plain) return type;
   }
   return std::nullopt;
 }
 
-std::string ChipTypeNames() {
+std::string ChipTypeNames(std::string_view lastJoin) {
   std::string names;
-  for (const ChipType& type : kTypes) {
-    if (!names.empty()) names += ", ";
+  for (const ChipType& type : kChipTypes) {
+    if (!names.empty()) names += &type == &kChipTypes.back() ? lastJoin : ", ";
     names += type.name;
   }
   return names;
