@@ -1,11 +1,13 @@
 #include "jobs/verdict.h"
 
 #include <optional>
+#include <string_view>
 
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "texts/hex_number.h"
 #include "texts/verdict_words.h"
+#include "texts/worded.h"
 
 namespace {
 
@@ -17,12 +19,12 @@ struct JobWords {
   std::vector<std::string> concerns = {};
 };
 
-std::string Cells(int32_t count) {
-  return std::to_string(count) + (count == 1 ? " cell" : " cells");
-}
+std::string Number(int32_t count) { return std::to_string(count); }
 
-std::string Records(int32_t count, const std::string& kind) {
-  return std::to_string(count) + " " + kind + (count == 1 ? " record" : " records");
+std::string Cells(int32_t count) { return Worded(count == 1 ? kOneCell : kManyCells, {Number(count)}); }
+
+std::string Records(int32_t count, std::string_view kind) {
+  return Worded(count == 1 ? kOneRecord : kManyRecords, {Number(count), std::string(kind)});
 }
 
 std::string Hex(int32_t cell) { return WordInHex(static_cast<uint16_t>(cell)); }
@@ -32,37 +34,34 @@ JobWords ReadVerdict() {
   int32_t first = Settings.StartAddress;
   int32_t last = first + t.cellsRead - 1;
   std::string range = t.cellsRead == 0 ? ""
-                      : t.cellsRead == 1 ? " (" + Hex(first) + ")"
-                                         : " (" + Hex(first) + " to " + Hex(last) + ")";
-  if (!t.completed && t.cellsRead == 0) return {Outcome::ReadEndedEarly, "no cell read"};
+                      : t.cellsRead == 1 ? Worded(kOneCellRange, {Hex(first)})
+                                         : Worded(kCellRange, {Hex(first), Hex(last)});
+  if (!t.completed && t.cellsRead == 0) return {Outcome::ReadEndedEarly, std::string(kNoCellRead)};
   if (!t.completed)
-    return {Outcome::ReadEndedEarly,
-            Cells(t.cellsRead) + range + " read; " + Settings.FileName + " is incomplete"};
-  return {Outcome::ReadComplete, Cells(t.cellsRead) + range + " into " + Settings.FileName + " (" +
-                                     kFileKinds[Settings.Format] + ")"};
+    return {Outcome::ReadEndedEarly, Worded(kReadIncomplete, {Cells(t.cellsRead), range, Settings.FileName})};
+  return {Outcome::ReadComplete,
+          Worded(kReadInto, {Cells(t.cellsRead), range, Settings.FileName, kFileKinds[Settings.Format]})};
 }
 
 std::string Byte(uint8_t value) { return ByteInHex(value); }
-
-std::string FileAndChip(const CellDifference& d) {
-  return "file " + Byte(d.expected) + " chip " + Byte(d.held);
-}
 
 // The first few cells named with the file's byte and the chip's (a blank
 // check's expected byte is no file's: only the chip's), then how many more.
 std::string Named(const std::vector<CellDifference>& first, int32_t count, bool fromFile) {
   std::string named;
-  for (const CellDifference& d : first)
-    named += (named.empty() ? "" : "; ") + Hex(d.cell) + (fromFile ? " " + FileAndChip(d) : " holds " + Byte(d.held));
+  for (const CellDifference& d : first) {
+    if (!named.empty()) named += kNamedJoin;
+    named += fromFile ? Worded(kCellFileAndChip, {Hex(d.cell), Byte(d.expected), Byte(d.held)})
+                      : Worded(kCellHolds, {Hex(d.cell), Byte(d.held)});
+  }
   int32_t more = count - static_cast<int32_t>(first.size());
-  if (more > 0) named += "; and " + std::to_string(more) + " more";
+  if (more > 0) named += Worded(kAndMore, {Number(more)});
   return named;
 }
 
 std::string PassedOver() {
   const JobTally& t = Tally;
-  return "; " + Cells(t.cellsPassedOver) + " passed over after a failed verify: " +
-         Named(t.firstPassedOver, t.cellsPassedOver, true);
+  return Worded(kPassedOver, {Cells(t.cellsPassedOver), Named(t.firstPassedOver, t.cellsPassedOver, true)});
 }
 
 // The name as one word of a shell command line.
@@ -84,23 +83,20 @@ std::string RewrittenName() {
 
 // What of a hex file did not reach the chip (or the comparison: done "compared"
 // in place of "burnt") as it stands: each makes the job one with faults.
-std::vector<std::string> FileFaults(const std::string& done) {
+std::vector<std::string> FileFaults(std::string_view doneWord) {
   const JobTally& t = Tally;
   std::vector<std::string> concerns;
   if (Settings.Format == Binary) return concerns;
+  std::string done(doneWord);
   if (t.wideRecords > 0)
-    concerns.push_back(Records(t.wideRecords, "S2/S3 data") +
-                       " skipped, only S1 records are " + done + " (srec_cat " +
-                       ShellWord(Settings.FileName) +
-                       " -Motorola -o " + ShellWord(RewrittenName()) +
-                       " -Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)");
+    concerns.push_back(Worded(kWideRecordsSkipped, {Records(t.wideRecords, kWideRecordKind), done,
+                                                    ShellWord(Settings.FileName), ShellWord(RewrittenName())}));
   if (t.extendedAddresses > 0)
-    concerns.push_back(Records(t.extendedAddresses, "Intel extended address") +
-                       " ignored, the data went to their 16-bit addresses");
+    concerns.push_back(Worded(kExtendedAddressesIgnored, {Records(t.extendedAddresses, kExtendedAddressKind)}));
   if (t.wrappedRecords > 0)
-    concerns.push_back(Records(t.wrappedRecords, "data") + " ran past FFFFh and went on at 0000h");
+    concerns.push_back(Worded(kRecordsWrapped, {Records(t.wrappedRecords, kDataRecordKind)}));
   // Only a file read to its end can be said to lack data.
-  if (t.completed && t.dataRecords == 0) concerns.push_back("no data at all: nothing was " + done);
+  if (t.completed && t.dataRecords == 0) concerns.push_back(Worded(kNoDataAtAll, {done}));
   return concerns;
 }
 
@@ -108,11 +104,8 @@ std::vector<std::string> FileFaults(const std::string& done) {
 // Tektronix files given no execution start address, and ends the other
 // formats' files with it always.
 std::string MissingEndRecordCause() {
-  if (Settings.Format == Motorola || Settings.Format == Tektronix)
-    return "srec_cat writes an end record only when given an execution start address, e.g. "
-           "-Execution_Start_Address=0";
-  return std::string("srec_cat always ends ") + kFileKinds[Settings.Format] +
-         " with one: the file may have been cut short";
+  if (Settings.Format == Motorola || Settings.Format == Tektronix) return std::string(kEndRecordOnlyWithStart);
+  return Worded(kEndRecordAlways, {kFileKinds[Settings.Format]});
 }
 
 // A file read to its end without an end record lost nothing of what it
@@ -120,7 +113,7 @@ std::string MissingEndRecordCause() {
 std::vector<std::string> FileRemarks() {
   const JobTally& t = Tally;
   if (Settings.Format == Binary || !t.completed || !t.endRecordMissing || t.dataRecords == 0) return {};
-  return {"it has no end record, and every line of it was read (" + MissingEndRecordCause() + ")"};
+  return {Worded(kNoEndRecord, {MissingEndRecordCause()})};
 }
 
 // The faults, then the remarks.
@@ -131,47 +124,47 @@ std::vector<std::string> FileConcerns(std::vector<std::string> faults) {
 
 // The file's concerns on a line of their own.
 std::string AboutTheFile(const std::vector<std::string>& concerns) {
-  std::string about = Settings.FileName + ": ";
-  for (size_t i = 0; i < concerns.size(); ++i) about += (i > 0 ? "; " : "") + concerns[i];
-  return about;
+  std::string joined;
+  for (const std::string& concern : concerns) joined += (joined.empty() ? "" : std::string(kNamedJoin)) + concern;
+  return Worded(kAboutTheFile, {Settings.FileName, joined});
 }
 
 JobWords BurnVerdict() {
   const JobTally& t = Tally;
-  std::vector<std::string> faults = FileFaults("burnt");
+  std::vector<std::string> faults = FileFaults(kBurntDone);
   Outcome outcome = !t.completed ? Outcome::BurnEndedEarly
                     : t.cellsPassedOver > 0 || !faults.empty() ? Outcome::BurnFinishedWithFaults
                                                                : Outcome::BurnComplete;
-  std::string counts = Cells(t.cellsVerified) + " burnt and verified";
-  if (t.cellsRetried > 0) counts += ", " + std::to_string(t.cellsRetried) + " of them after more than one attempt";
+  std::string counts = Worded(kBurntAndVerified, {Cells(t.cellsVerified)});
+  if (t.cellsRetried > 0) counts += Worded(kRetried, {Number(t.cellsRetried)});
   if (t.cellsPassedOver > 0) counts += PassedOver();
-  if (t.failing) counts += "; cell " + Hex(t.failing->cell) + " failed its verify: " + FileAndChip(*t.failing);
+  if (t.failing)
+    counts += Worded(kFailingCell, {Hex(t.failing->cell), Byte(t.failing->expected), Byte(t.failing->held)});
   return {outcome, counts, FileConcerns(faults)};
 }
 
 JobWords VerifyVerdict() {
   const JobTally& t = Tally;
-  std::vector<std::string> faults = FileFaults("compared");
+  std::vector<std::string> faults = FileFaults(kComparedDone);
   std::vector<std::string> concerns = FileConcerns(faults);
-  std::string counts = Cells(t.cellsCompared) + " compared";
+  std::string counts = Worded(kCompared, {Cells(t.cellsCompared)});
   if (t.cellsDiffering > 0)
-    counts = std::to_string(t.cellsDiffering) + " of " + counts + " differ, " +
-             std::to_string(t.cellsStillBurnable) + " of them could still be burnt without an erase: " +
-             Named(t.firstDiffering, t.cellsDiffering, true);
+    counts = Worded(kDiffering, {Number(t.cellsDiffering), counts, Number(t.cellsStillBurnable),
+                                 Named(t.firstDiffering, t.cellsDiffering, true)});
   if (!t.completed) return {Outcome::VerifyEndedEarly, counts, concerns};
   if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts, concerns};
-  if (!faults.empty()) return {Outcome::VerifyFinishedWithFaults, counts + ", all equal", concerns};
-  return {Outcome::VerifyComplete, "all " + Cells(t.cellsCompared) + " equal", concerns};
+  if (!faults.empty()) return {Outcome::VerifyFinishedWithFaults, Worded(kAllEqualWithFaults, {counts}), concerns};
+  return {Outcome::VerifyComplete, Worded(kAllEqual, {Cells(t.cellsCompared)}), concerns};
 }
 
 JobWords BlankCheckVerdict() {
   const JobTally& t = Tally;
-  std::string counts = Cells(t.cellsCompared) + " checked";
+  std::string counts = Worded(kChecked, {Cells(t.cellsCompared)});
   if (t.cellsDiffering > 0)
-    counts = std::to_string(t.cellsDiffering) + " of " + counts + " not erased: " + Named(t.firstDiffering, t.cellsDiffering, false);
+    counts = Worded(kNotErased, {Number(t.cellsDiffering), counts, Named(t.firstDiffering, t.cellsDiffering, false)});
   if (!t.completed) return {Outcome::BlankCheckEndedEarly, counts};
   if (t.cellsDiffering > 0) return {Outcome::BlankCheckFoundWrittenCells, counts};
-  return {Outcome::BlankCheckComplete, "all " + Cells(t.cellsCompared) + " erased"};
+  return {Outcome::BlankCheckComplete, Worded(kAllErased, {Cells(t.cellsCompared)})};
 }
 
 JobWords JobVerdict() {

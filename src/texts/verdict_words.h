@@ -26,6 +26,51 @@ inline constexpr Outcome kOutcomes[] = {
     Outcome::BlankCheckComplete,     Outcome::BlankCheckFoundWrittenCells, Outcome::BlankCheckEndedEarly,
 };
 
+// The counts behind the outcome, and the hex file's line; each "{}" takes
+// a value, in order (see Worded).
+inline constexpr std::string_view kOneCell = "{} cell";
+inline constexpr std::string_view kManyCells = "{} cells";
+inline constexpr std::string_view kOneRecord = "{} {} record";
+inline constexpr std::string_view kManyRecords = "{} {} records";
+inline constexpr std::string_view kNoCellRead = "no cell read";
+inline constexpr std::string_view kCellRange = " ({} to {})";
+inline constexpr std::string_view kOneCellRange = " ({})";
+inline constexpr std::string_view kReadIncomplete = "{}{} read; {} is incomplete";
+inline constexpr std::string_view kReadInto = "{}{} into {} ({})";
+inline constexpr std::string_view kCellFileAndChip = "{} file {} chip {}";
+inline constexpr std::string_view kCellHolds = "{} holds {}";
+inline constexpr std::string_view kNamedJoin = "; ";
+inline constexpr std::string_view kAndMore = "; and {} more";
+inline constexpr std::string_view kBurntAndVerified = "{} burnt and verified";
+inline constexpr std::string_view kRetried = ", {} of them after more than one attempt";
+inline constexpr std::string_view kPassedOver = "; {} passed over after a failed verify: {}";
+inline constexpr std::string_view kFailingCell = "; cell {} failed its verify: file {} chip {}";
+inline constexpr std::string_view kCompared = "{} compared";
+inline constexpr std::string_view kDiffering = "{} of {} differ, {} of them could still be burnt without an erase: {}";
+inline constexpr std::string_view kAllEqualWithFaults = "{}, all equal";
+inline constexpr std::string_view kAllEqual = "all {} equal";
+inline constexpr std::string_view kChecked = "{} checked";
+inline constexpr std::string_view kNotErased = "{} of {} not erased: {}";
+inline constexpr std::string_view kAllErased = "all {} erased";
+// A hex file's line: its name, then what of it did not reach the chip or
+// the comparison ("burnt" or "compared"), then what is only remarked.
+inline constexpr std::string_view kAboutTheFile = "{}: {}";
+inline constexpr std::string_view kBurntDone = "burnt";
+inline constexpr std::string_view kComparedDone = "compared";
+inline constexpr std::string_view kWideRecordKind = "S2/S3 data";
+inline constexpr std::string_view kWideRecordsSkipped =
+    "{} skipped, only S1 records are {} (srec_cat {} -Motorola -o {} -Motorola -Address_Length=2 "
+    "-Execution_Start_Address=0 rewrites them as S1)";
+inline constexpr std::string_view kExtendedAddressKind = "Intel extended address";
+inline constexpr std::string_view kExtendedAddressesIgnored = "{} ignored, the data went to their 16-bit addresses";
+inline constexpr std::string_view kDataRecordKind = "data";
+inline constexpr std::string_view kRecordsWrapped = "{} ran past FFFFh and went on at 0000h";
+inline constexpr std::string_view kNoDataAtAll = "no data at all: nothing was {}";
+inline constexpr std::string_view kNoEndRecord = "it has no end record, and every line of it was read ({})";
+inline constexpr std::string_view kEndRecordOnlyWithStart =
+    "srec_cat writes an end record only when given an execution start address, e.g. -Execution_Start_Address=0";
+inline constexpr std::string_view kEndRecordAlways = "srec_cat always ends {} with one: the file may have been cut short";
+
 // A run that failed (a break, a runtime error) after its job had done every
 // cell: why, and the exit code, which is the failure's.
 struct LaterFailure {
