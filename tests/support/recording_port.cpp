@@ -37,6 +37,7 @@ uint16_t RecordingPort::AddressOf(int index, PortRegister reg) const {
 uint8_t RecordingPort::Read(int index, PortRegister reg) {
   uint16_t address = AddressOf(index, reg);
   uint8_t value = IsStatus(address) ? Status(address) : latched_[address % latched_.size()];
+  if (connector != nullptr && index == 0) value = connector->Read(static_cast<uint8_t>(reg));
   log.push_back(In(address, value));
   return value;
 }
@@ -45,6 +46,7 @@ void RecordingPort::Write(int index, PortRegister reg, uint8_t value) {
   uint16_t address = AddressOf(index, reg);
   log.push_back(Out(address, value));
   if (!IsStatus(address)) latched_[address % latched_.size()] = value;
+  if (connector != nullptr && index == 0) connector->Write(static_cast<uint8_t>(reg), value);
 }
 
 std::vector<PortAccess> RecordingPort::Since(size_t from) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc/port_io.h"
+#include "workbench/printer_port.h"
 
 // One port access as a device sees it.
 struct PortAccess {
@@ -23,7 +24,8 @@ PortAccess Out(uint16_t address, uint8_t value);
 // Printer ports 1 to 3 at 378h, 278h and 3BCh, or those of another table,
 // that record every access in order. Status reads are answered from the
 // scripted queue first, then by the function, then with defaultStatus; data
-// and control reads give the value last written.
+// and control reads give the value last written. With a connector, printer
+// port 1's registers are that port's, for a test of what hangs on it.
 class RecordingPort : public PrinterPortBackend {
  public:
   static constexpr PortBaseTable kBases{0x378, 0x278, 0x3BC};
@@ -40,6 +42,7 @@ class RecordingPort : public PrinterPortBackend {
   std::vector<PortAccess> Since(size_t from) const;
 
   std::vector<PortAccess> log;
+  PrinterPort* connector = nullptr;
   std::deque<uint8_t> statusQueue;
   std::function<uint8_t(uint16_t address)> statusFunction;
   uint8_t defaultStatus = 0x00;

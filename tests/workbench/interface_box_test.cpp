@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "bus_sequence.h"
-#include "test_helpers.h"
+#include "support/recording_port.h"
+#include "workbench/printer_port.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ class BoxTest : public testing::Test {
  protected:
   BoxTest() {
     box.Plug(2, card);
-    machine.port.Attach(box);
+    port.Attach(box);
+    machine.connector = &port;
   }
   InterfaceBox box;
   RegisterCard card;
-  SinglePort machine;
+  PrinterPort port;
+  RecordingPort machine{{0x378, 0, 0}};  // the machine's only printer port
   BusSequence bus{machine};
 };
 
