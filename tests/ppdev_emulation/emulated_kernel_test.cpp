@@ -4,11 +4,14 @@
 #include <linux/ppdev.h>
 
 #include <cerrno>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ppdev_emulation/emulated_kernel.h"
+#include "ppdev_emulation/scenario.h"
+#include "ppdev_emulation/workbench_host.h"
 
 namespace {
 
@@ -18,12 +21,16 @@ class EmulatedKernelTest : public ::testing::Test {
  protected:
   RequestLog log;  // without a file
   // The box hangs on port 2: nothing drives port 1's status lines.
-  EmulatedKernel Kernel(ScenarioKind kind = ScenarioKind::Ready) {
+  EmulatedKernel& Kernel(ScenarioKind kind = ScenarioKind::Ready) {
     Scenario scenario;
     scenario.kind = kind;
-    scenario.workbenchOptions = {"--box-port", "2"};
-    return EmulatedKernel(scenario, log);
+    WorkbenchHost& host = hosts.emplace_back(std::vector<std::string>{"--box-port", "2"});
+    EmulatedKernel& kernel = kernels.emplace_back(host, log);
+    SetUpScenario(scenario, kernel);
+    return kernel;
   }
+  std::deque<WorkbenchHost> hosts;
+  std::deque<EmulatedKernel> kernels;
 
   static int Byte(EmulatedKernel& kernel, int device, unsigned long request, uint8_t& byte) {
     return kernel.Ioctl(device, request, &byte);
@@ -43,7 +50,7 @@ class EmulatedKernelTest : public ::testing::Test {
 };
 
 TEST_F(EmulatedKernelTest, AClaimRestoresTheClaimersOwnControlState) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   ASSERT_EQ(Claimed(kernel, kFirst), 0);
   // The first claim's state, 0Ch, and the interrupt enabled.
   EXPECT_EQ(kernel.ControlRegister(0), 0x1C);
@@ -60,7 +67,7 @@ TEST_F(EmulatedKernelTest, AClaimRestoresTheClaimersOwnControlState) {
 }
 
 TEST_F(EmulatedKernelTest, ControlWritesTakeTheLinesAndBitFiveTurnsTheDataLinesToInput) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   ASSERT_EQ(Claimed(kernel, kFirst), 0);
   ASSERT_EQ(Write(kernel, kFirst, PPWDATA, 0x12), 0);
   ASSERT_EQ(Write(kernel, kFirst, PPWCONTROL, 0xFF), 0);  // bits 4, 6 and 7 go nowhere
@@ -77,14 +84,14 @@ TEST_F(EmulatedKernelTest, ControlWritesTakeTheLinesAndBitFiveTurnsTheDataLinesT
 }
 
 TEST_F(EmulatedKernelTest, StatusReadsGiveTheRawRegister) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   ASSERT_EQ(Claimed(kernel, kFirst), 0);
   // Every line pulled high; Busy is inverted, bits 2 to 0 read 0.
   EXPECT_EQ(Read(kernel, kFirst, PPRSTATUS), 0x78);
 }
 
 TEST_F(EmulatedKernelTest, RequestsOnAPortNotClaimedAreRefused) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
   uint8_t byte = 0;
   for (unsigned long request : {PPWDATA, PPRDATA, PPRSTATUS, PPWCONTROL, PPRCONTROL})
@@ -107,7 +114,7 @@ class RegistrationTest : public EmulatedKernelTest,
 
 TEST_P(RegistrationTest, AnExclusiveClaimBesideAnotherDriverIsRefused) {
   const Registration& row = GetParam();
-  EmulatedKernel kernel = Kernel(row.kind);
+  EmulatedKernel& kernel = Kernel(row.kind);
   ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
   ASSERT_EQ(kernel.Ioctl(kFirst, PPEXCL, nullptr), 0);
   EXPECT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), row.exclusive);
@@ -122,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmulatedKernelTest, CloseGivesUpTheRegistration) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   ASSERT_EQ(kernel.OpenDevice(0, kFirst), 0);
   ASSERT_EQ(kernel.Ioctl(kFirst, PPEXCL, nullptr), 0);
   ASSERT_EQ(kernel.Ioctl(kFirst, PPCLAIM, nullptr), 0);
@@ -135,7 +142,7 @@ TEST_F(EmulatedKernelTest, CloseGivesUpTheRegistration) {
 // device beside lp, and none before the first claim registers it.
 TEST_F(EmulatedKernelTest, TheDevicesDirectoryListsTheRegisteredDevicesAsTheKernelDoes) {
   using Names = std::vector<std::string>;
-  EmulatedKernel alone = Kernel();
+  EmulatedKernel& alone = Kernel();
   EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
   ASSERT_EQ(alone.OpenDevice(0, kFirst), 0);
   EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
@@ -148,7 +155,7 @@ TEST_F(EmulatedKernelTest, TheDevicesDirectoryListsTheRegisteredDevicesAsTheKern
   alone.CloseDevice(kSecond);
   EXPECT_EQ(alone.DevicesEntries(0), Names{"active"});
 
-  EmulatedKernel besideLp = Kernel(ScenarioKind::PrinterDriver);
+  EmulatedKernel& besideLp = Kernel(ScenarioKind::PrinterDriver);
   ASSERT_EQ(Claimed(besideLp, kFirst), 0);
   EXPECT_EQ(besideLp.DevicesEntries(0), (Names{"active", "lp"}));
   EXPECT_EQ(Kernel(ScenarioKind::HeldExclusively).DevicesEntries(0), (Names{"active", "ppdev0"}));
@@ -156,7 +163,7 @@ TEST_F(EmulatedKernelTest, TheDevicesDirectoryListsTheRegisteredDevicesAsTheKern
 }
 
 TEST_F(EmulatedKernelTest, IopermIsNeverGranted) {
-  EmulatedKernel kernel = Kernel();
+  EmulatedKernel& kernel = Kernel();
   EXPECT_EQ(kernel.Ioperm(0x378, 3, true), EPERM);
   EXPECT_EQ(kernel.Ioperm(0x378, 3, false), 0);
   EXPECT_EQ(kernel.Ioperm(0xFFFF, 2, true), EINVAL);

@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "emulated_kernel.h"
+#include "kernel_files.h"
+#include "scenario.h"
+#include "workbench_host.h"
 
 #define EXPORTED extern "C" __attribute__((visibility("default")))
 
@@ -48,7 +51,9 @@ using ClosedirFunction = int (*)(DIR*);
 struct Emulation {
   Scenario scenario = ScenarioFromEnvironment();
   RequestLog log;
-  EmulatedKernel kernel{scenario, OpenLog(scenario, log)};
+  WorkbenchHost host{scenario.workbenchOptions};
+  EmulatedKernel kernel{host, OpenLog(scenario, log)};
+  Emulation() { SetUpScenario(scenario, kernel); }
 
   static RequestLog& OpenLog(const Scenario& scenario, RequestLog& log) {
     if (!scenario.logFile.empty()) {
@@ -76,21 +81,6 @@ EmulatedKernel& Kernel() {
 // A descriptor can be a device only once the emulation is made.
 bool IsDevice(int descriptor) { return made != nullptr && made->kernel.IsDevice(descriptor); }
 
-// The number N of a path "prefix" N "suffix", or nothing.
-std::optional<int> NumberIn(const std::string& path, const std::string& prefix,
-                            const std::string& suffix) {
-  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
-      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return std::nullopt;
-  std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
-  if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  return std::stoi(digits);
-}
-
-const std::string kDevicePrefix = "/dev/parport";
-const std::string kTablePrefix = "/proc/sys/dev/parport/";
-
 int Failed(int error) {
   errno = error;
   return -1;
@@ -98,15 +88,11 @@ int Failed(int error) {
 
 // A table file as the kernel makes it: a fresh file with the text.
 int OpenTableFile(const std::string& path) {
-  std::optional<std::string> text;
-  if (std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/base-addr"))
-    text = Kernel().BaseAddrText(*parport);
-  if (std::optional<int> parport = NumberIn(path, kTablePrefix + "parport", "/devices/active"))
-    text = Kernel().ActiveText(*parport);
-  if (!text) return Failed(ENOENT);  // the emulated table has these files only
+  FileText file = TableFile(Kernel(), path);
+  if (file.error != 0) return Failed(file.error);
   int descriptor = memfd_create("parport-table", MFD_CLOEXEC);
   if (descriptor < 0) return -1;
-  if (write(descriptor, text->data(), text->size()) != static_cast<ssize_t>(text->size()) ||
+  if (write(descriptor, file.text.data(), file.text.size()) != static_cast<ssize_t>(file.text.size()) ||
       lseek(descriptor, 0, SEEK_SET) != 0) {
     Next<CloseFunction>("close")(descriptor);
     return Failed(EIO);
@@ -131,36 +117,18 @@ int OpenDevice(int parport, int flags) {
 std::optional<int> OpenEmulated(const char* path, int flags) {
   if (path == nullptr) return std::nullopt;
   std::string name = path;
-  if (std::optional<int> parport = NumberIn(name, kDevicePrefix, "")) return OpenDevice(*parport, flags);
-  if (name.compare(0, kTablePrefix.size(), kTablePrefix) == 0) return OpenTableFile(name);
+  if (std::optional<int> parport = DeviceParport(name)) return OpenDevice(*parport, flags);
+  if (InTable(name)) return OpenTableFile(name);
   return std::nullopt;
 }
 
 // What stat shows of the emulation's files: 0 or -1, the type in the mode;
 // nothing for a path not its own.
 std::optional<int> StatEmulated(const char* path, mode_t& mode) {
-  if (path == nullptr) return std::nullopt;
-  std::string name = path;
-  std::string portPrefix = kTablePrefix + "parport";
-  int error = 0;
-  if (std::optional<int> parport = NumberIn(name, kDevicePrefix, "")) {
-    error = Kernel().DeviceNodeError(*parport);
-    mode = S_IFCHR | 0660;
-  } else if (name + "/" == kTablePrefix || name == kTablePrefix) {
-    error = Kernel().TableDirectoryError(std::nullopt);
-    mode = S_IFDIR | 0555;
-  } else if (std::optional<int> directory = NumberIn(name, portPrefix, "")) {
-    error = Kernel().TableDirectoryError(directory);
-    mode = S_IFDIR | 0555;
-  } else if (std::optional<int> file = NumberIn(name, portPrefix, "/base-addr")) {
-    error = Kernel().TableDirectoryError(file);
-    mode = S_IFREG | 0444;
-  } else if (name.compare(0, kTablePrefix.size(), kTablePrefix) == 0) {
-    error = ENOENT;
-  } else {
-    return std::nullopt;
-  }
-  return error == 0 ? 0 : Failed(error);
+  if (path == nullptr || (!DeviceParport(path) && !InTable(path))) return std::nullopt;
+  std::optional<int> error = StatError(Kernel(), path, mode);
+  if (!error) return std::nullopt;
+  return *error == 0 ? 0 : Failed(*error);
 }
 
 template <typename Status>
@@ -240,20 +208,15 @@ EmulatedDirectory* Emulated(DIR* directory) {
 
 // The emulation's answer for the path, or nothing when it is not its own.
 std::optional<DIR*> OpenEmulatedDirectory(const char* path) {
-  if (path == nullptr) return std::nullopt;
-  std::string name = path;
-  if (name.compare(0, kTablePrefix.size(), kTablePrefix) != 0) return std::nullopt;
-  if (name.back() == '/') name.pop_back();
-  std::optional<int> parport = NumberIn(name, kTablePrefix + "parport", "/devices");
-  std::optional<std::vector<std::string>> entries;
-  if (parport) entries = Kernel().DevicesEntries(*parport);
-  if (!entries) {  // the emulated table lists these directories only
-    errno = ENOENT;
+  if (path == nullptr || !InTable(path)) return std::nullopt;
+  DirectoryEntries entries = TableDirectory(Kernel(), path);
+  if (entries.error != 0) {
+    errno = entries.error;
     return nullptr;
   }
   auto* directory = new EmulatedDirectory;
   directory->names = {".", ".."};
-  directory->names.insert(directory->names.end(), entries->begin(), entries->end());
+  directory->names.insert(directory->names.end(), entries.names.begin(), entries.names.end());
   EmulatedDirectories().insert(directory);
   return reinterpret_cast<DIR*>(directory);
 }

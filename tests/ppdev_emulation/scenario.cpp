@@ -1,9 +1,12 @@
 #include "scenario.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
+
+#include "emulated_kernel.h"
 
 namespace {
 
@@ -94,4 +97,44 @@ Scenario ScenarioFromEnvironment() {
   for (std::string word; words >> word;) scenario.workbenchOptions.push_back(word);
   scenario.logFile = Variable("KELVARO_PPDEV_LOG");
   return scenario;
+}
+
+void SetUpScenario(const Scenario& scenario, EmulatedKernel& kernel) {
+  constexpr uint64_t kMillisecond = 1000000;
+  uint64_t given = scenario.number != 0 ? scenario.number * kMillisecond : KernelHost::kForever;
+  switch (scenario.kind) {
+    case ScenarioKind::Ready: break;
+    case ScenarioKind::NoDevice: kernel.ppdevLoaded = false; break;
+    case ScenarioKind::NoPermission:
+      for (int parport = 0; parport < static_cast<int>(kernel.bases.size()); ++parport)
+        kernel.openErrors[parport] = EACCES;  // the node's group is not the user's
+      break;
+    case ScenarioKind::NoEntry: kernel.parportLoaded = false; break;
+    case ScenarioKind::NoPort: kernel.bases = {0, 0, 0}; break;
+    case ScenarioKind::NoAddress:
+      kernel.bases[0] = 0;
+      kernel.ListWithoutAddress(0);
+      break;
+    case ScenarioKind::HeldExclusively:  // registered for itself, and not claimed just now
+      kernel.otherProgram = true;
+      kernel.otherExclusive = true;
+      break;
+    case ScenarioKind::PrinterDriver: kernel.drivers = {"lp"}; break;  // lp claims only while it prints
+    case ScenarioKind::ClaimWaits:  // another's claim waits unregistered
+      kernel.drivers = {"lp"};
+      kernel.otherClaimWaitsAtAccess = scenario.number;
+      kernel.otherClaimWaitsFor = scenario.milliseconds * kMillisecond;
+      break;
+    case ScenarioKind::ClaimBlocks:
+    case ScenarioKind::ClaimRace:
+    case ScenarioKind::RemovedWhileHeld:
+      kernel.otherProgram = true;
+      kernel.holder = "ppdev";
+      if (scenario.kind == ScenarioKind::ClaimRace) kernel.holderClaimsAtLook = 1;
+      if (scenario.kind == ScenarioKind::RemovedWhileHeld) kernel.removedAt = given;
+      else kernel.holdsFor = given;
+      break;
+    case ScenarioKind::IoError: kernel.failsFromAccess = scenario.number; break;
+    case ScenarioKind::Removed: kernel.removedAtAccess = scenario.number; break;
+  }
 }

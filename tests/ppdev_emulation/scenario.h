@@ -33,7 +33,8 @@ enum class ScenarioKind {
 struct Scenario {
   ScenarioKind kind = ScenarioKind::Ready;
   // ClaimBlocks, ClaimRace: how long the other program keeps the port, 0 for
-  // ever. RemovedWhileHeld: when the port goes away. ClaimWaits, IoError, Removed: the number of the port access, from 1.
+  // ever. RemovedWhileHeld: when the port goes away. ClaimWaits, IoError,
+  // Removed: the number of the port access, from 1.
   unsigned long number = 0;
   // ClaimWaits: how long the other program's claim waits.
   unsigned long milliseconds = 0;
@@ -43,3 +44,7 @@ struct Scenario {
 
 // Ends the program with a message on stderr when a variable makes no sense.
 Scenario ScenarioFromEnvironment();
+
+class EmulatedKernel;
+// The machine of the scenario, on a kernel just made.
+void SetUpScenario(const Scenario& scenario, EmulatedKernel& kernel);
