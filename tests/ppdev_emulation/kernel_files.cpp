@@ -3,15 +3,18 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace {
 
-const std::string kDevicePrefix = "/dev/parport";
-const std::string kTablePrefix = "/proc/sys/dev/parport/";
-const std::string kPortPrefix = kTablePrefix + "parport";
+// Constants, not strings made at load time: a library loaded before the
+// preloaded one may stat a file from its own constructor.
+constexpr std::string_view kDevicePrefix = "/dev/parport";
+constexpr std::string_view kTablePrefix = "/proc/sys/dev/parport/";
+constexpr std::string_view kPortPrefix = "/proc/sys/dev/parport/parport";
 
 // The number N of a path "prefix" N "suffix", or nothing.
-std::optional<int> NumberIn(const std::string& path, const std::string& prefix, const std::string& suffix) {
+std::optional<int> NumberIn(const std::string& path, std::string_view prefix, std::string_view suffix) {
   if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
       path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::nullopt;

@@ -4,8 +4,8 @@
 
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/terminal/port_notes.h"
+#include "support/emulated_kernel_ports.h"
 #include "support/fake_devices.h"
-#include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
 namespace {
@@ -13,9 +13,9 @@ namespace {
 constexpr uint16_t kParport1Base = 0x278;
 
 TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly) {
-  FakeKernel kernel({0, kParport1Base, 0});
-  kernel.ppdevLoaded = false;
-  kernel.iopermError = 0;
+  EmulatedKernelPorts kernel({0, kParport1Base, 0});
+  kernel.model.ppdevLoaded = false;
+  kernel.model.capabilities = kRawIoGranted;
   kernel.status = [] { return uint8_t{0xC7}; };
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
@@ -32,6 +32,8 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
                                    "open /dev/parport1 = ENOENT",
                                    "stat /proc/sys/dev/parport/parport1/base-addr",  // still there
                                    "ioperm 0278h 3 on",
+                                   // as root: given up once the port is had
+                                   "capset effective 0h permitted 0h inheritable 0h",
                                    "outb 027Ah 1Bh",
                                    "inb 027Ah = 1Bh",
                                    "outb 0278h A5h",
@@ -44,9 +46,9 @@ TEST(DirectPortTest, WithoutPpdevButWithPortAccessEveryRegisterIsReachedDirectly
 
 TEST(DirectPortTest, EveryKindOfMissingPpdevDeviceFallsBackToDirectAccess) {
   for (int error : {ENOENT, ENODEV, ENXIO}) {
-    FakeKernel kernel;
-    kernel.openErrors["/dev/parport0"] = error;
-    kernel.iopermError = 0;
+    EmulatedKernelPorts kernel;
+    kernel.model.openErrors[0] = error;
+    kernel.model.capabilities = kRawIoGranted;
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
     WriteAt(ports, 0x37A, 0x10);
@@ -74,12 +76,12 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeKernel kernel({0, kParport1Base, 0});
-    kernel.ppdevLoaded = false;
-    kernel.iopermError = 0;
-    kernel.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = c.baseAddr;
-    kernel.fileTexts["/proc/sys/dev/parport/parport1/modes"] = c.modes;
-    kernel.otherRegisters[kEcr] = 0x75;  // ECP mode, FIFO empty, its interrupts off
+    EmulatedKernelPorts kernel({0, kParport1Base, 0});
+    kernel.model.ppdevLoaded = false;
+    kernel.model.capabilities = kRawIoGranted;
+    kernel.model.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = c.baseAddr;
+    kernel.model.fileTexts["/proc/sys/dev/parport/parport1/modes"] = c.modes;
+    kernel.model.otherRegisters[kEcr] = 0x75;  // ECP mode, FIFO empty, its interrupts off
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
 
@@ -98,7 +100,7 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
     } else {
       EXPECT_TRUE(ecr.empty()) << ecr.front();
     }
-    EXPECT_EQ(kernel.otherRegisters[kEcr], 0x75);
+    EXPECT_EQ(kernel.model.otherRegisters[kEcr], 0x75);
     EXPECT_EQ(errors,
               "kelvaro: printer port 2 is reached directly, without /dev/parport1: another driver "
               "(lp, say) may use the port meanwhile; loading ppdev (sudo modprobe ppdev) prevents "
@@ -108,8 +110,8 @@ TEST(DirectPortTest, TheEcrIsInTheStandardModeForTheJobAndAsFoundAfterIt) {
 }
 
 TEST(DirectPortTest, PpdevIsPreferredWhereBothCanBeHad) {
-  FakeKernel kernel;
-  kernel.iopermError = 0;
+  EmulatedKernelPorts kernel;
+  kernel.model.capabilities = kRawIoGranted;
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, 0x37A, 0x10);

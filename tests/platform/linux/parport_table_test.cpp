@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/parport_table.h"
-#include "support/fake_kernel.h"
+#include "support/emulated_kernel_ports.h"
 
 namespace {
 
 TEST(ParportTableTest, PortsOneToThreeAreParportZeroToTwoAndAMissingEntryIsZero) {
-  FakeKernel kernel({0x378, 0, 0xBC00});
+  EmulatedKernelPorts kernel({0x378, 0, 0xBC00});
   EXPECT_EQ(ReadParportTable(kernel), (PortBaseTable{0x378, 0, 0xBC00}));
   EXPECT_EQ(kernel.calls, (std::vector<std::string>{
                               "read /proc/sys/dev/parport/parport0/base-addr",
@@ -15,8 +15,8 @@ TEST(ParportTableTest, PortsOneToThreeAreParportZeroToTwoAndAMissingEntryIsZero)
 }
 
 TEST(ParportTableTest, AnEntryThatCannotBeReadIsZero) {
-  FakeKernel kernel({0x378, 0x278, 0});
-  kernel.missingFiles.insert(ParportBaseFile(1));
+  EmulatedKernelPorts kernel({0x378, 0x278, 0});
+  kernel.model.fileErrors[ParportBaseFile(1)] = ENOENT;
   EXPECT_EQ(ReadParportTable(kernel), (PortBaseTable{0x378, 0, 0}));
 }
 
@@ -34,8 +34,8 @@ TEST(ParportTableTest, TheBaseIsTheEntrysFirstNumber) {
       {"", 0},                 {"\n", 0},           {"abc 888\n", 0},  {"-888\n", 0},
   };
   for (const Case& c : cases) {
-    FakeKernel kernel;
-    kernel.fileTexts[ParportBaseFile(0)] = c.text;
+    EmulatedKernelPorts kernel;
+    kernel.model.fileTexts[ParportBaseFile(0)] = c.text;
     EXPECT_EQ(ParportBase(kernel, 0), c.base) << '"' << c.text << '"';
   }
 }

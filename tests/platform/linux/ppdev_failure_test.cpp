@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <linux/ioctl.h>
+#include <linux/ppdev.h>
 
 #include <cerrno>
 #include <functional>
@@ -7,9 +9,9 @@
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/port_notes.h"
+#include "support/emulated_kernel_ports.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
-#include "support/fake_kernel.h"
 #include "support/fresh_runtime.h"
 #include "support/port_by_address.h"
 
@@ -24,7 +26,7 @@ class PpdevFailureTest : public ::testing::Test {
   void TearDown() override { ClearBreak(); }
 
   // The attach's first write, which opens the port.
-  EndOfRun EndOfAttach(FakeKernel& kernel) {
+  EndOfRun EndOfAttach(EmulatedKernelPorts& kernel) {
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
     EndOfRun end = EndOf([&] { WriteAt(ports, kControl, 0x10); });
@@ -38,34 +40,34 @@ class PpdevFailureTest : public ::testing::Test {
 TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhatToDo) {
   struct Case {
     const char* name;
-    std::function<void(FakeKernel&)> setUp;
+    std::function<void(EmulatedKernelPorts&)> setUp;
     int code;
     const char* advice;
   };
   const Case cases[] = {
-      {"no permission", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EACCES; }, EACCES,
+      {"no permission", [](EmulatedKernelPorts& k) { k.model.openErrors[0] = EACCES; }, EACCES,
        "cannot open /dev/parport0 (join group lp"},
-      {"not permitted", [](FakeKernel& k) { k.openErrors["/dev/parport0"] = EPERM; }, EPERM,
+      {"not permitted", [](EmulatedKernelPorts& k) { k.model.openErrors[0] = EPERM; }, EPERM,
        "join group lp"},
-      {"no ppdev and no direct access", [](FakeKernel& k) { k.ppdevLoaded = false; }, ENOENT,
+      {"no ppdev and no direct access", [](EmulatedKernelPorts& k) { k.model.ppdevLoaded = false; }, ENOENT,
        "cannot open /dev/parport0 (load the ppdev module: sudo modprobe ppdev): No such file"},
       {"no ppdev device, no direct access",
-       [](FakeKernel& k) { k.openErrors["/dev/parport0"] = ENODEV; }, ENODEV, "modprobe ppdev"},
+       [](EmulatedKernelPorts& k) { k.model.openErrors[0] = ENODEV; }, ENODEV, "modprobe ppdev"},
       {"held exclusively elsewhere",
-       [](FakeKernel& k) {
-         k.otherDriverOnPort = true;
-         k.ioctlErrors[PpdevRequest::Claim] = ENXIO;
+       [](EmulatedKernelPorts& k) {
+         k.model.otherProgram = true;
+         k.model.otherExclusive = true;
        },
        ENXIO, "cannot claim /dev/parport0 (another program holds it for itself: end that program)"},
-      {"exclusive request fails", [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::Exclusive] = EIO; },
+      {"exclusive request fails", [](EmulatedKernelPorts& k) { k.model.requestErrors[PPEXCL] = EIO; },
        EIO, "cannot ask for exclusive access to /dev/parport0"},
       {"data lines stay reversed",
-       [](FakeKernel& k) { k.ioctlErrors[PpdevRequest::DataDirection] = EIO; }, EIO,
+       [](EmulatedKernelPorts& k) { k.model.requestErrors[PPDATADIR] = EIO; }, EIO,
        "cannot set the data lines of /dev/parport0 to output"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeKernel kernel;
+    EmulatedKernelPorts kernel;
     c.setUp(kernel);
     EndOfRun end = EndOfAttach(kernel);
     EXPECT_EQ(end.code, c.code);
@@ -79,16 +81,16 @@ TEST_F(PpdevFailureTest, APortThatCannotBeHadEndsTheRunWithTheErrorNumberAndWhat
 }
 
 TEST_F(PpdevFailureTest, OnlyAMissingDeviceTriesDirectAccess) {
-  FakeKernel kernel;
-  kernel.iopermError = 0;
-  kernel.openErrors["/dev/parport0"] = EACCES;
+  EmulatedKernelPorts kernel;
+  kernel.model.capabilities = kRawIoGranted;
+  kernel.model.openErrors[0] = EACCES;
   EXPECT_EQ(EndOfAttach(kernel).code, EACCES);
   EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
 }
 
 TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) {
-  FakeKernel kernel;
-  kernel.ioctlErrors[PpdevRequest::Claim] = EIO;
+  EmulatedKernelPorts kernel;
+  kernel.model.requestErrors[PPCLAIM] = EIO;
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
   EndOf([&] { WriteAt(ports, kControl, 0x10); });
@@ -98,7 +100,7 @@ TEST_F(PpdevFailureTest, AClaimFailingAfterTheDeviceOpenedClosesItBeforeTheEnd) 
 }
 
 TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpensNothing) {
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   RaiseBreakForTest();
   EndOfRun end = EndOfAttach(kernel);
   EXPECT_EQ(end.code, kExitBreak);
@@ -106,11 +108,11 @@ TEST_F(PpdevFailureTest, ABreakBeforeThePortIsOpenedEndsWithTheBreakCodeAndOpens
 }
 
 TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, kControl, 0x10);
-  kernel.ioctlErrors[PpdevRequest::WriteData] = EIO;
+  kernel.model.requestErrors[PPWDATA] = EIO;
   EndOfRun end = EndOf([&] { WriteAt(ports, kData, 0x21); });
   EXPECT_EQ(end.code, EIO);
   EXPECT_NE(end.errors.find("cannot write the printer port /dev/parport0"), std::string::npos);
@@ -123,11 +125,11 @@ TEST_F(PpdevFailureTest, ATransferFailingMidRunEndsTheRunAndTheEndStillLetsGo) {
 // Writes alone, with no read to look at the clock between them, still look
 // for the port a quarter second on, and not before.
 TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondOn) {
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
   WriteAt(ports, kControl, 0x10);
-  kernel.RemovePort();
+  kernel.model.Remove();
   int writes = 0;
   auto writeOn = [&] {
     for (writes = 0; writes < 100; ++writes) WriteAt(ports, kData, 0x21);
@@ -144,7 +146,7 @@ TEST_F(PpdevFailureTest, APortGoneWhileOnlyWritesReachItIsNoticedAQuarterSecondO
 
 // The port routing stops it before any port is opened.
 TEST_F(PpdevFailureTest, AnAddressOutsideThePortsIsAConsistencyStop) {
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   PortNotes notes;
   LinuxPrinterPorts ports(kernel, notes);
   ResetRuntimeFor({screen, nullptr, nullptr, &ports});

@@ -41,8 +41,9 @@ void CtrlCOnTheTerminal(FakeScreen& screen) {
 class HeldPortTest : public PpdevProgramTest {
  protected:
   void HoldThePortFor(uint64_t nanoseconds) {
-    kernel.otherDriverOnPort = true;
-    kernel.portHeldUntil = nanoseconds;
+    kernel.model.drivers = {"lp"};
+    kernel.model.holder = "lp";  // printing
+    kernel.model.holdsFor = nanoseconds;
   }
   void TearDown() override { TerminalShowsBreakKey(false); }
 };
@@ -110,7 +111,7 @@ TEST_F(HeldPortTest, ASignalThatIsNoBreakWaitsOnAndTheNoteComesOnceAfterASecond)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kernel = FakeKernel();
+    kernel = EmulatedKernelPorts();
     kernel.portWritten = [this](PortRegister reg, uint8_t value) {
       connector.Write(static_cast<uint8_t>(reg), value);
     };
@@ -132,7 +133,7 @@ TEST_F(HeldPortTest, ASignalThatIsNoBreakWaitsOnAndTheNoteComesOnceAfterASecond)
 // the kernel, is woken after a short time, and the wait goes on outside.
 TEST_F(HeldPortTest, AClaimThatSleepsInTheKernelIsWokenSoonAndWaitsOutside) {
   HoldThePortFor(2 * kSecond);
-  kernel.holderShownFrom = kSecond / 1000;  // after the first look
+  kernel.model.holderClaimsAtLook = 1;  // right after the first look
 
   Run read = RunKelvaro({"1", "3", "L", "@out.bin", "0", "4"});
   EXPECT_EQ(read.code, 0) << output << read.errors;
@@ -157,7 +158,7 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
   };
   for (const Case& c : {Case{"Ctrl-C typed", true}, Case{"SIGINT sent", false}}) {
     SCOPED_TRACE(c.name);
-    kernel = FakeKernel();
+    kernel = EmulatedKernelPorts();
     HoldThePortFor(10 * kSecond);
     TerminalShowsBreakKey(c.typedOnTheTerminal);  // the terminal is in line mode
     kernel.signalsAt[3 * kSecond] = [&] {
@@ -183,7 +184,7 @@ TEST_F(HeldPortTest, ABreakDuringTheWaitEndsWith255AndItsMarkStaysOnTheScreen) {
 // does.
 TEST_F(HeldPortTest, ABreakJustBeforeTheKernelsWaitBeganIsActedOnAtTheNextWakeUp) {
   HoldThePortFor(10 * kSecond);
-  kernel.holderShownFrom = 10 * kSecond;  // never seen: each look says none
+  kernel.model.holderAwayAtLooks = true;  // never seen: each look says none
   int waits = 0;
   kernel.claimWaits = [&] {
     if (++waits == 3) RaiseBreakForTest();  // noted, and the wait still begins

@@ -17,8 +17,8 @@ class MissingPortTest : public PpdevProgramTest {
 
 TEST_F(MissingPortTest, APortWithoutAnIoAddressIsReachedThroughItsPpdevDeviceOnly) {
   eprom.Pulse(2, 0x3C, 100000);
-  kernel.ListWithoutAddress(1);  // a USB adapter
-  kernel.iopermError = 0;        // even as root: there is nothing to reach directly
+  kernel.model.ListWithoutAddress(1);  // a USB adapter
+  kernel.model.capabilities = kRawIoGranted;        // even as root: there is nothing to reach directly
 
   Run read = ReadFromPortTwo();
   EXPECT_EQ(read.code, 0) << output << read.errors;
@@ -40,10 +40,10 @@ TEST_F(MissingPortTest, APortWithoutAnIoAddressWhosePpdevDeviceFailsIsNeverTried
   // A device node without the module behind it; one the user may not open.
   for (const Case& c : {Case{ENXIO, "modprobe ppdev"}, Case{EACCES, "join group lp"}}) {
     SCOPED_TRACE(c.openError);
-    kernel = FakeKernel();
-    kernel.ListWithoutAddress(1);
-    kernel.iopermError = 0;
-    kernel.openErrors["/dev/parport1"] = c.openError;
+    kernel = EmulatedKernelPorts();
+    kernel.model.ListWithoutAddress(1);
+    kernel.model.capabilities = kRawIoGranted;
+    kernel.model.openErrors[1] = c.openError;
     Run read = ReadFromPortTwo();
     EXPECT_EQ(read.code, c.openError);
     EXPECT_NE(read.errors.find(c.advice), std::string::npos) << read.errors;
@@ -57,38 +57,38 @@ TEST_F(MissingPortTest, APortWithoutAnIoAddressWhosePpdevDeviceFailsIsNeverTried
 TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
   struct Case {
     const char* name;
-    std::function<void(FakeKernel&)> setUp;
+    std::function<void(EmulatedKernelPorts&)> setUp;
     const char* note;
   };
   const Case cases[] = {
-      {"parport not loaded", [](FakeKernel& k) { k.parportLoaded = false; },
+      {"parport not loaded", [](EmulatedKernelPorts& k) { k.model.parportLoaded = false; },
        "/proc/sys/dev/parport is missing (No such file or directory): the kernel's parport driver "
        "is not loaded; sudo modprobe parport_pc loads the driver"},
-      {"no such port", [](FakeKernel&) {},
+      {"no such port", [](EmulatedKernelPorts&) {},
        "/proc/sys/dev/parport/parport1 is missing (No such file or directory): the kernel has no "
        "such port; sudo modprobe parport_pc loads the driver"},
       {"unreadable",
-       [](FakeKernel& k) { k.fileErrors["/proc/sys/dev/parport/parport1/base-addr"] = EACCES; },
+       [](EmulatedKernelPorts& k) { k.model.fileErrors["/proc/sys/dev/parport/parport1/base-addr"] = EACCES; },
        "/proc/sys/dev/parport/parport1/base-addr cannot be read (Permission denied); sudo modprobe "
        "parport_pc loads the driver"},
       {"no address in it",
-       [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "-\n"; },
+       [](EmulatedKernelPorts& k) { k.model.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "-\n"; },
        "/proc/sys/dev/parport/parport1/base-addr names no I/O address; sudo modprobe parport_pc loads "
        "the driver"},
       // Only root can make /proc say so; the DMA or interrupt controller is
       // not driven for it.
       {"an address below the printer ports'",
-       [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "32\t0\n"; },
+       [](EmulatedKernelPorts& k) { k.model.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "32\t0\n"; },
        "/proc/sys/dev/parport/parport1/base-addr names 20h, where no printer port can be (its "
        "registers lie from 100h to FFFFh)"},
       {"registers past the last address",
-       [](FakeKernel& k) { k.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "65534\n"; },
+       [](EmulatedKernelPorts& k) { k.model.fileTexts["/proc/sys/dev/parport/parport1/base-addr"] = "65534\n"; },
        "/proc/sys/dev/parport/parport1/base-addr names FFFEh, where no printer port can be (its "
        "registers lie from 100h to FFFFh)"},
       {"without an address nor a device",
-       [](FakeKernel& k) {
-         k.ListWithoutAddress(1);
-         k.ppdevLoaded = false;
+       [](EmulatedKernelPorts& k) {
+         k.model.ListWithoutAddress(1);
+         k.model.ppdevLoaded = false;
        },
        "/proc/sys/dev/parport/parport1/base-addr is 0, a port without an I/O address, reached "
        "only through /dev/parport1, which is missing (No such file or directory); sudo modprobe ppdev "
@@ -96,8 +96,8 @@ TEST_F(MissingPortTest, ARefusedPortIsExplainedInOneLineOnStderr) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kernel = FakeKernel();
-    kernel.iopermError = 0;
+    kernel = EmulatedKernelPorts();
+    kernel.model.capabilities = kRawIoGranted;
     c.setUp(kernel);
     Run read = ReadFromPortTwo();
     EXPECT_EQ(read.code, 1);

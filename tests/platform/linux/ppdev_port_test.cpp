@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <linux/ioctl.h>
+#include <linux/ppdev.h>
 
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/terminal/port_notes.h"
+#include "support/emulated_kernel_ports.h"
 #include "support/fake_devices.h"
-#include "support/fake_kernel.h"
 #include "support/port_by_address.h"
 
 namespace {
@@ -28,7 +30,7 @@ class PpdevPortTest : public ::testing::Test {
     WriteAt(ports, kControl, 0x10);
   }
 
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   PortNotes notes;
   LinuxPrinterPorts ports{kernel, notes};
 };
@@ -61,7 +63,7 @@ TEST_F(PpdevPortTest, AJobsStartOneCellReadAndTheEndReachTheKernelInThisOrder) {
 }
 
 TEST_F(PpdevPortTest, TheTableIsReadOnceAndOpensNothing) {
-  kernel = FakeKernel({0x378, 0x278, 0});
+  kernel = EmulatedKernelPorts({0x378, 0x278, 0});
   EXPECT_EQ(ports.Table(), (PortBaseTable{0x378, 0x278, 0}));
   ports.Table();
   EXPECT_EQ(kernel.calls.size(), 3u);
@@ -69,7 +71,7 @@ TEST_F(PpdevPortTest, TheTableIsReadOnceAndOpensNothing) {
 }
 
 TEST_F(PpdevPortTest, EachPortNumberOpensItsOwnParportDevice) {
-  kernel = FakeKernel({0x3BC, 0x378, 0x278});
+  kernel = EmulatedKernelPorts({0x3BC, 0x378, 0x278});
   ReadAt(ports, 0x278 + 1);
   WriteAt(ports, 0x3BC, 0x55);
   WriteAt(ports, 0x378 + 2, 0x10);
@@ -131,11 +133,11 @@ TEST_F(PpdevPortTest, ControlReadsInARowLastAReadsTimeEachFromTheFirstOnesStart)
   EXPECT_GE(kernel.now - before, kControlReadNanoseconds);
 }
 
+// The kernel's copy at a device's first claim is 0Ch: Init and Select In.
 TEST_F(PpdevPortTest, AControlReadBeforeAnyWriteAsksTheKernelForItsCopy) {
   ReadAt(ports, kData);  // opens
-  kernel.controlRegister = 0x04;
-  EXPECT_EQ(ReadAt(ports, kControl), 0x04);
-  EXPECT_EQ(kernel.CallsWith("PPRCONTROL"), std::vector<std::string>{"ioctl 3 PPRCONTROL = 04h"});
+  EXPECT_EQ(ReadAt(ports, kControl), 0x0C);
+  EXPECT_EQ(kernel.CallsWith("PPRCONTROL"), std::vector<std::string>{"ioctl 3 PPRCONTROL = 0Ch"});
 }
 
 TEST_F(PpdevPortTest, DataAndStatusGoToTheirRequestsAndAStatusWriteIsLeftOut) {
@@ -162,7 +164,7 @@ TEST_F(PpdevPortTest, ReleaseLetsGoOnceAndNothingBeforeTheFirstAccess) {
 }
 
 TEST_F(PpdevPortTest, AnotherDriverOnThePortIsSharedWhenExclusiveAccessIsRefused) {
-  kernel.otherDriverOnPort = true;
+  kernel.model.drivers = {"lp"};
   WriteAt(ports, kControl, 0x10);
   EXPECT_EQ(CallsAfterTable(), (std::vector<std::string>{
                                    "open /dev/parport0 = 3", "ioctl 3 PPEXCL",
@@ -181,45 +183,44 @@ TEST_F(PpdevPortTest, AnotherDriverOnThePortIsSharedWhenExclusiveAccessIsRefused
 TEST_F(PpdevPortTest, TheNoteOnASharedClaimNamesWhoTheKernelListsBesideIt) {
   const std::string kStall = ": a program that waits for the port meanwhile can stall the job; ";
   const struct {
-    std::string otherDriver;
-    std::string holder;  // registered beside it and holding the port a while, "" for none
+    std::vector<std::string> drivers;  // registered for the port
+    bool otherProgram;                 // another program's ppdev device registered too
+    std::string holder;  // one of them, holding the port a while; "" for none
     bool listUnreadable;
     std::string note;    // behind "kelvaro: /dev/parport0 is shared with "
   } cases[] = {
-      {"lp", "", false,
+      {{"lp"}, false, "", false,
        "lp (the printer driver), registered for the port" + kStall +
            "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
       // A second program on /dev/parport0, which ppdev names after the minor.
-      {"ppdev0", "", false,
+      {{}, true, "", false,
        "ppdev0 (another program on /dev/parport0), registered for the port" + kStall +
            "ending that program gives the port to kelvaro alone"},
-      {"lp", "plip", false,
+      {{"lp", "plip"}, false, "plip", false,
        "lp (the printer driver) and plip, registered for the port" + kStall +
            "unloading lp (sudo modprobe -r lp) and unloading the driver of plip give the port to "
            "kelvaro alone"},
       // Beside lp the kernel lists no ppdev device, another program's neither.
-      {"lp", "ppdev0", false,
+      {{"lp"}, true, "ppdev", false,
        "lp (the printer driver), registered for the port" + kStall +
            "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
-      {"plip", "", false,
+      {{"plip"}, false, "", false,
        "plip, registered for the port" + kStall + "unloading the driver of plip gives the port to "
        "kelvaro alone"},
       // No list to name anyone: lp is the likely one.
-      {"lp", "", true,
+      {{"lp"}, false, "", true,
        "another driver (lp, say)" + kStall +
            "unloading lp (sudo modprobe -r lp) gives the port to kelvaro alone"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.otherDriver + " " + c.holder);
-    FakeKernel local;
-    local.otherDriverOnPort = true;
-    local.otherDriver = c.otherDriver;
-    if (!c.holder.empty()) {
-      local.holder = c.holder;
-      local.portHeldUntil = 1000000;  // from between the look and the claim, for 1 ms
-      local.holderShownFrom = UINT64_MAX;
-    }
-    if (c.listUnreadable) local.fileErrors["/proc/sys/dev/parport/parport0/devices"] = EACCES;
+    SCOPED_TRACE(c.note);
+    EmulatedKernelPorts local;
+    local.model.drivers = c.drivers;
+    local.model.otherProgram = c.otherProgram;
+    local.model.holder = c.holder;
+    local.model.holdsFor = 1000000;        // for 1 ms
+    local.model.holderAwayAtLooks = true;  // from between the look and the claim
+    if (c.listUnreadable) local.model.fileErrors["/proc/sys/dev/parport/parport0/devices"] = EACCES;
     PortNotes notes;
     LinuxPrinterPorts shared(local, notes);
     CapturedStderr errors;
@@ -231,8 +232,8 @@ TEST_F(PpdevPortTest, TheNoteOnASharedClaimNamesWhoTheKernelListsBesideIt) {
 
 TEST_F(PpdevPortTest, AKernelWithoutExclusiveAccessIsUsedShared) {
   for (int error : {EINVAL, ENOTTY}) {
-    FakeKernel local;
-    local.ioctlErrors[PpdevRequest::Exclusive] = error;
+    EmulatedKernelPorts local;
+    local.model.requestErrors[PPEXCL] = error;
     PortNotes notes;
     LinuxPrinterPorts shared(local, notes);
     WriteAt(shared, kControl, 0x10);

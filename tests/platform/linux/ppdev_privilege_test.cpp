@@ -36,15 +36,13 @@ class PrivilegeTest : public PpdevProgramTest {
  protected:
   // A machine afresh, the box still on its port.
   void FreshKernel() {
-    kernel = FakeKernel();
+    kernel = EmulatedKernelPorts();
     WireKernelToBox();
   }
-  void AsRoot() { kernel.capabilities = {kRawIo | kDacOverride, kRawIo | kDacOverride, kRawIo}; }
-  void WithFileCapability() { kernel.capabilities = {kRawIo, kRawIo, 0}; }
+  void AsRoot() { kernel.model.capabilities = {kRawIo | kDacOverride, kRawIo | kDacOverride, kRawIo}; }
+  void WithFileCapability() { kernel.model.capabilities = {kRawIo, kRawIo, 0}; }
   void WithoutPpdev() {
-    kernel.ppdevLoaded = false;
-    kernel.iopermError = 0;
-    kernel.iopermNeedsRawIo = true;
+    kernel.model.ppdevLoaded = false;
   }
   Run ReadFourCells() { return RunKelvaro({"1", "3", "L", "@out.bin", "0", "4"}, "j\n\n"); }
 };
@@ -80,9 +78,9 @@ TEST_F(PrivilegeTest, RawIoIsEffectiveForTheIopermCallAloneAndGoneBeforeAnything
     EXPECT_EQ(IndexOf(drop), IndexOf(c.had) + 1);
     EXPECT_LT(IndexOf(drop), IndexOf(c.firstToBox));
     // Only CAP_SYS_RAWIO goes, and only where it could be used.
-    EXPECT_EQ(kernel.capabilities.effective, kDacOverride);
-    EXPECT_EQ(kernel.capabilities.permitted, kDacOverride);
-    EXPECT_EQ(kernel.capabilities.inheritable, kRawIo);
+    EXPECT_EQ(kernel.model.capabilities.effective, kDacOverride);
+    EXPECT_EQ(kernel.model.capabilities.permitted, kDacOverride);
+    EXPECT_EQ(kernel.model.capabilities.inheritable, kRawIo);
     EXPECT_TRUE(kernel.AllLetGo());
   }
 }
@@ -98,17 +96,17 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
       SCOPED_TRACE(std::string(root ? "as root" : "file capability") + (direct ? ", direct" : ", ppdev"));
       FreshKernel();
       root ? AsRoot() : WithFileCapability();
-      uint64_t others = kernel.capabilities.effective & ~kRawIo;
+      uint64_t others = kernel.model.capabilities.effective & ~kRawIo;
       if (direct) WithoutPpdev();
       WriteWholeFile(dir.File("out.bin"), "old");
       screen = FakeScreen{};
       FakeKeyboard keyboard({"j", "\n", "\n"}, KeySource::Pipe);  // one at a time, as typed
       SetsAtKeys watched;
-      keyboard.atRead = [&] { watched.moments.push_back({screen.output, kernel.capabilities}); };
+      keyboard.atRead = [&] { watched.moments.push_back({screen.output, kernel.model.capabilities}); };
       std::optional<CapabilitySets> duringJob;
       auto drive = kernel.portWritten;
       kernel.portWritten = [&](PortRegister reg, uint8_t value) {
-        if (!duringJob && screen.output.find(job) != std::string::npos) duringJob = kernel.capabilities;
+        if (!duringJob && screen.output.find(job) != std::string::npos) duringJob = kernel.model.capabilities;
         drive(reg, value);
       };
       PortNotes notes;
@@ -131,10 +129,10 @@ TEST_F(PrivilegeTest, TheSetsAtTheQuestionTheEnterPromptAndDuringTheJob) {
 }
 
 TEST_F(PrivilegeTest, AProcessWithoutRawIoHasNothingToGiveUp) {
-  kernel.capabilities = {kDacOverride, kDacOverride, 0};
+  kernel.model.capabilities = {kDacOverride, kDacOverride, 0};
   EXPECT_EQ(ReadFourCells().code, 0) << output;
   EXPECT_TRUE(kernel.CallsWith("capset").empty());
-  EXPECT_EQ(kernel.capabilities.permitted, kDacOverride);
+  EXPECT_EQ(kernel.model.capabilities.permitted, kDacOverride);
 }
 
 // capset refused (a filter, say) at each of its calls: the run ends by
@@ -159,8 +157,8 @@ TEST_F(PrivilegeTest, ACapsetThatFailsEndsByRuntimeErrorBeforeAnythingReachesThe
     SCOPED_TRACE(c.name);
     FreshKernel();
     AsRoot();
-    kernel.capsetError = EPERM;
-    kernel.capsetsBeforeError = c.succeeding;
+    kernel.model.capsetError = EPERM;
+    kernel.model.capsetsBeforeError = c.succeeding;
     if (c.direct) WithoutPpdev();
     Run read = ReadFourCells();
     EXPECT_EQ(read.code, EPERM);

@@ -9,8 +9,8 @@
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/pc/pulse_observer.h"
 #include "platform/terminal/port_notes.h"
+#include "support/emulated_kernel_ports.h"
 #include "support/fake_devices.h"
-#include "support/fake_kernel.h"
 #include "support/run_program.h"
 #include "workbench/card_8255.h"
 #include "workbench/eprom.h"
@@ -68,7 +68,7 @@ class PpdevProgramTest : public ::testing::Test {
                                kernel.calls.begin());
   }
 
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   SimClock clock;
   Eprom eprom;
   Card8255 card;

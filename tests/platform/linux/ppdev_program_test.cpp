@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <linux/ioctl.h>
+#include <linux/ppdev.h>
 
 #include <signal.h>
 
@@ -42,11 +44,12 @@ TEST_F(PpdevProgramTest, ABurnAndAReadOfTheBurntCellsGoThroughPpdevAndLetThePort
 }
 
 TEST_F(PpdevProgramTest, WithoutPpdevButAsRootTheSameJobsGoByDirectPortAccess) {
-  kernel.ppdevLoaded = false;
-  kernel.iopermError = 0;
+  kernel.model.ppdevLoaded = false;
+  kernel.model.capabilities = kRawIoGranted;
   WriteWholeFile(dir.File("image.bin"), "\x01\x80\x7E");
 
   ASSERT_EQ(RunKelvaro({"1", "3", "B", "@image.bin", "2000"}).code, 0) << output;
+  kernel.model.capabilities = kRawIoGranted;  // a new process of root's: the first gave it up
   ASSERT_EQ(RunKelvaro({"1", "3", "L", "@copy.bin", "2000", "3"}).code, 0) << output;
   EXPECT_EQ(ReadWholeFile(dir.File("copy.bin")), "\x01\x80\x7E");
   EXPECT_TRUE(kernel.CallsWith("ioctl").empty());
@@ -89,7 +92,7 @@ TEST_F(PpdevProgramTest, ABreakDuringTheJobEndsWithItsCodeAndLetsThePortGo) {
 TEST_F(PpdevProgramTest, APortFailingInTheMiddleOfAJobIsReportedOnce) {
   int statusReads = 0;
   kernel.status = [&] {
-    if (++statusReads == 40) kernel.ioctlErrors[PpdevRequest::ReadStatus] = EIO;  // from the next on
+    if (++statusReads == 40) kernel.model.requestErrors[PPRSTATUS] = EIO;  // from the next on
     return connector.Read(PrinterPort::kStatusRegister);
   };
   Run read = RunKelvaro({"1", "3", "L", "@part.bin", "0", "2048"});
@@ -110,8 +113,8 @@ TEST_F(PpdevProgramTest, APortThatWentAwayIsNoticedByItsMissingDevice) {
   int statusReads = 0;
   kernel.status = [&] {
     if (++statusReads == 40) {
-      kernel.ppdevLoaded = false;
-      kernel.missingFiles.insert(ParportBaseFile(0));
+      kernel.model.ppdevLoaded = false;
+      kernel.model.fileErrors[ParportBaseFile(0)] = ENOENT;
       kernel.now += kPresenceLookNanoseconds;
     }
     return connector.Read(PrinterPort::kStatusRegister);
@@ -127,7 +130,7 @@ TEST_F(PpdevProgramTest, APortThatWentAwayIsNoticedByItsMissingDevice) {
 }
 
 TEST_F(PpdevProgramTest, APortThatCannotBeOpenedEndsBeforeAnythingReachesTheBox) {
-  kernel.openErrors["/dev/parport0"] = EACCES;
+  kernel.model.openErrors[0] = EACCES;
   Run read = RunKelvaro({"1", "3", "L", "@out.bin", "0", "16"});
   EXPECT_EQ(read.code, EACCES);
   // One report and one try: the exit chain's last port accesses do not open it again.

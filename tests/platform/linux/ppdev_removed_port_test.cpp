@@ -6,9 +6,9 @@
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/run/break_signal.h"
 #include "platform/terminal/port_notes.h"
+#include "support/emulated_kernel_ports.h"
 #include "support/end_of.h"
 #include "support/fake_devices.h"
-#include "support/fake_kernel.h"
 #include "support/fresh_runtime.h"
 #include "support/port_by_address.h"
 
@@ -23,14 +23,21 @@ const std::string kGone =
 // claims it and reads its status a while, as a job does.
 struct Removal {
   const char* moment;
-  std::function<void(FakeKernel&)> arrange;
+  std::function<void(EmulatedKernelPorts&)> arrange;
 };
 
 // The port goes away just before the nth request of a kind.
-void RemoveBefore(FakeKernel& kernel, PpdevRequest wanted, int nth) {
+void RemoveBefore(EmulatedKernelPorts& kernel, PpdevRequest wanted, int nth) {
   kernel.beforeRequest = [&kernel, wanted, nth, seen = 0](PpdevRequest request) mutable {
-    if (request == wanted && ++seen == nth) kernel.RemovePort();
+    if (request == wanted && ++seen == nth) kernel.model.Remove();
   };
+}
+
+// Another program has the port claimed for 10 s.
+void HeldByAnotherProgram(EmulatedKernelPorts& kernel) {
+  kernel.model.otherProgram = true;
+  kernel.model.holder = "ppdev";
+  kernel.model.holdsFor = 10 * kSecond;
 }
 
 class RemovedPortTest : public ::testing::Test {
@@ -46,34 +53,34 @@ class RemovedPortTest : public ::testing::Test {
 
 TEST_F(RemovedPortTest, APortRemovedAtAnyMomentEndsTheRunSoonWithError019NamingIt) {
   const Removal removals[] = {
-      {"since the table was read", [](FakeKernel& k) { k.RemovePort(); }},
+      {"since the table was read", [](EmulatedKernelPorts& k) { k.model.Remove(); }},
       {"between the open and the claim",
-       [](FakeKernel& k) { RemoveBefore(k, PpdevRequest::Exclusive, 1); }},
+       [](EmulatedKernelPorts& k) { RemoveBefore(k, PpdevRequest::Exclusive, 1); }},
       {"at the shared claim beside lp",
-       [](FakeKernel& k) {
-         k.otherDriverOnPort = true;
+       [](EmulatedKernelPorts& k) {
+         k.model.drivers = {"lp"};
          RemoveBefore(k, PpdevRequest::Claim, 2);
        }},
       {"during the wait for another holder",
-       [](FakeKernel& k) {
-         k.portHeldUntil = 10 * kSecond;
-         k.portRemovedAt = 2 * kSecond;
+       [](EmulatedKernelPorts& k) {
+         HeldByAnotherProgram(k);
+         k.model.removedAt = 2 * kSecond;
        }},
       // The holder came in between the look and the claim, which sleeps in
       // the kernel until its wake-up; the removal meanwhile leaves it asleep.
       {"at the reopen after a claim woken in the kernel",
-       [](FakeKernel& k) {
-         k.portHeldUntil = 10 * kSecond;
-         k.holderShownFrom = kSecond;
-         k.portRemovedAt = kClaimWakeNanoseconds / 2;
+       [](EmulatedKernelPorts& k) {
+         HeldByAnotherProgram(k);
+         k.model.holderClaimsAtLook = 1;
+         k.model.removedAt = kClaimWakeNanoseconds / 2;
        }},
-      {"during a job", [](FakeKernel& k) { RemoveBefore(k, PpdevRequest::ReadStatus, 10); }},
+      {"during a job", [](EmulatedKernelPorts& k) { RemoveBefore(k, PpdevRequest::ReadStatus, 10); }},
   };
   for (const Removal& removal : removals) {
     SCOPED_TRACE(removal.moment);
     screen = FakeScreen{};
-    FakeKernel kernel;
-    kernel.iopermError = 0;  // even as root: a port gone is not reached directly
+    EmulatedKernelPorts kernel;
+    kernel.model.capabilities = kRawIoGranted;  // even as root: a port gone is not reached directly
     PortNotes notes;
     LinuxPrinterPorts ports(kernel, notes);
     ports.Table();
@@ -89,7 +96,7 @@ TEST_F(RemovedPortTest, APortRemovedAtAnyMomentEndsTheRunSoonWithError019NamingI
     EXPECT_TRUE(end.errors.ends_with(kGone)) << end.errors;
     EXPECT_EQ(end.errors.find("modprobe"), std::string::npos) << end.errors;
     EXPECT_NE(screen.output.find("Runtime error 019"), std::string::npos) << screen.output;
-    EXPECT_LE(kernel.now - kernel.portRemovedAt, kClaimWakeNanoseconds) << kernel.now;
+    EXPECT_LE(kernel.now - kernel.model.removedAt, kClaimWakeNanoseconds) << kernel.now;
     EXPECT_LT(statusReads, 100);
     EXPECT_TRUE(kernel.CallsWith("ioperm").empty());
     EXPECT_TRUE(kernel.AllLetGo());

@@ -2,7 +2,7 @@
 
 #include "platform/linux/pulse_watch.h"
 #include "platform/terminal/port_event_text.h"
-#include "support/fake_kernel.h"
+#include "support/emulated_kernel_ports.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMillise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.time) + " ms, lasted " + std::to_string(c.lasted) + " ns");
-    FakeKernel kernel;  // its clock unused: each pulse comes with its time
+    EmulatedKernelPorts kernel;  // its clock unused: each pulse comes with its time
     PulseWatch watch(kernel);
     watch.Begins(5 * kMs);
     watch.Ended(5 * kMs + c.lasted, 7, c.time);
@@ -40,7 +40,7 @@ TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMillise
 }
 
 TEST(PulseWatchTest, TheFirstTenAreNamedAndTheRestCountedWithTheLongest) {
-  FakeKernel kernel;
+  EmulatedKernelPorts kernel;
   PulseWatch watch(kernel);
   uint64_t now = 0;
   for (uint16_t cell = 0; cell < 13; ++cell) {
