@@ -7,9 +7,11 @@
 #include "platform/linux/posix_terminal.h"
 #include "platform/linux/real_clock.h"
 #include "platform/pc/pulse_observer.h"
+#include "platform/run/standard_descriptors.h"
 #include "platform/terminal/port_notes.h"
 
 int main(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   PosixScreen screen;
   PosixKeyboard keyboard;
   RealClock clock;

@@ -4,6 +4,7 @@
 #include "platform/run/break_signal.h"
 #include "platform/run/crash_signal.h"
 #include "platform/run/program_end.h"
+#include "platform/run/standard_descriptors.h"
 #include "platform/terminal/stderr_note.h"
 #include "workbench/bench_run.h"
 #include "workbench/options.h"
@@ -21,6 +22,7 @@ int RunOnWorkbench(const WorkbenchCommandLine& line, StderrBackend& errors) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   DescriptorStderr errors;
   StderrInit(errors);
   try {
