@@ -7,12 +7,20 @@ constexpr uint8_t kErased = 0xFF;
 }
 
 Eprom::Eprom(uint32_t size, uint32_t minimumPulseMicroseconds)
-    : cells_(size, kErased), changed_(size, false), minimumPulse_(minimumPulseMicroseconds) {}
+    : cells_(size, kErased),
+      changed_(size, false),
+      programmingTimes_(size, minimumPulseMicroseconds),
+      minimumPulse_(minimumPulseMicroseconds) {}
 
 void Eprom::KeepIn(ChipFile& file, std::vector<uint8_t> cells) {
   cells.resize(cells_.size(), kErased);
   cells_ = std::move(cells);
   file_ = &file;
+}
+
+void Eprom::SetProgrammingTimes(std::vector<uint32_t> microseconds) {
+  microseconds.resize(cells_.size(), minimumPulse_);
+  programmingTimes_ = std::move(microseconds);
 }
 
 void Eprom::MakeWeak(uint16_t address, uint32_t pulsesNeeded) {
@@ -37,13 +45,39 @@ bool Eprom::TakesPulse(uint32_t cell) {
 
 void Eprom::Pulse(uint16_t address, uint8_t value, uint64_t microseconds) {
   ++pulses_;
+  pulseTime_ += microseconds;
   if (!programmingVoltage_ || microseconds < minimumPulse_) return;
   uint32_t cell = CellOf(address);
   if (!TakesPulse(cell)) return;
-  uint8_t programmed = cells_[cell] & value;
+  auto [pulsed, first] = pulsed_.try_emplace(cell);
+  if (first) pulsed->second.zerosBefore = static_cast<uint8_t>(~cells_[cell]);
+  std::array<uint64_t, 8>& times = pulsed->second.bitTimes;
+  uint8_t programmed = cells_[cell];
+  for (int bit = 0; bit < 8; ++bit) {
+    if ((value >> bit & 1) != 0) continue;
+    times[bit] += microseconds;
+    if (times[bit] >= programmingTimes_[cell]) programmed &= static_cast<uint8_t>(~(1u << bit));
+  }
   if (programmed == cells_[cell]) return;
   cells_[cell] = programmed;
   if (!changed_[cell]) ++cellsChanged_;
   changed_[cell] = true;
   if (file_ != nullptr) file_->WriteCell(cell, programmed);
+}
+
+// A bit a pulse made 0 has had at least the cell's time; it holds with
+// margin from four times that on.
+bool Eprom::HasMargin(uint32_t cell, const PulsedCell& pulsed) const {
+  uint64_t margin = uint64_t{kMarginFactor} * programmingTimes_[cell];
+  for (int bit = 0; bit < 8; ++bit) {
+    bool madeZero = (pulsed.zerosBefore >> bit & 1) == 0 && pulsed.bitTimes[bit] >= programmingTimes_[cell];
+    if (madeZero && pulsed.bitTimes[bit] < margin) return false;
+  }
+  return true;
+}
+
+uint64_t Eprom::CellsWithoutMargin() const {
+  uint64_t without = 0;
+  for (const auto& [cell, pulsed] : pulsed_) without += HasMargin(cell, pulsed) ? 0 : 1;
+  return without;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,12 +10,19 @@
 // An EPROM of a given size. An erased cell holds FFh; programming can only
 // clear bits. Address lines above the chip's size go nowhere, so an address
 // reaches the cell at the address modulo the size.
+//
+// Each cell needs a programming time of its own. The effective pulses that
+// ask a bit to be 0 add up; the bit reads 0 once they reach the cell's time,
+// and holds with margin once they reach four times that. Bits found 0 in the
+// chip file are taken as programmed with margin.
 class Eprom {
  public:
+  // Every cell needs the minimum pulse until other times are set.
   Eprom(uint32_t size, uint32_t minimumPulseMicroseconds);
 
   // Cells as found in a chip file; from now on every change reaches the file.
   void KeepIn(ChipFile& file, std::vector<uint8_t> cells);
+  void SetProgrammingTimes(std::vector<uint32_t> microseconds);
   void SetProgrammingVoltage(bool on) { programmingVoltage_ = on; }
   // The cell takes a pulse only from its pulsesNeeded-th effective pulse on.
   void MakeWeak(uint16_t address, uint32_t pulsesNeeded);
@@ -23,8 +31,8 @@ class Eprom {
   uint8_t Read(uint16_t address) const;
   // One programming pulse of the given length. It is effective when the
   // programming voltage is on and the pulse lasts at least the chip's
-  // minimum; an effective pulse sets cell := cell AND value, except on a weak
-  // cell that has not yet had enough of them.
+  // minimum, except on a weak cell that has not yet had enough of them; an
+  // effective pulse adds its time to each bit the value has 0.
   void Pulse(uint16_t address, uint8_t value, uint64_t microseconds);
 
   // Called at the first read or pulse at an address past the size, once: a
@@ -32,20 +40,33 @@ class Eprom {
   void OnWrap(std::function<void(uint16_t address)> notice) { onWrap_ = std::move(notice); }
 
   uint64_t PulseCount() const { return pulses_; }
+  uint64_t PulseMicroseconds() const { return pulseTime_; }
   // Cells whose content some pulse changed, each counted once.
   uint64_t CellsChanged() const { return cellsChanged_; }
+  // Cells with a bit that some pulse made 0 and that has had less than four
+  // times the cell's time.
+  uint64_t CellsWithoutMargin() const;
 
  private:
+  static constexpr uint32_t kMarginFactor = 4;
+  struct PulsedCell {
+    std::array<uint64_t, 8> bitTimes{};
+    uint8_t zerosBefore;  // the bits 0 before its first pulse
+  };
   uint32_t CellOf(uint16_t address) const;
   bool TakesPulse(uint32_t cell);
+  bool HasMargin(uint32_t cell, const PulsedCell& pulsed) const;
   std::vector<uint8_t> cells_;
   std::vector<bool> changed_;
+  std::vector<uint32_t> programmingTimes_;
+  std::map<uint32_t, PulsedCell> pulsed_;  // only the cells pulsed
   uint64_t minimumPulse_;
   bool programmingVoltage_ = true;
   std::map<uint32_t, uint32_t> pulsesNeeded_;
   std::map<uint32_t, uint32_t> pulsesTaken_;
   ChipFile* file_ = nullptr;
   uint64_t pulses_ = 0;
+  uint64_t pulseTime_ = 0;
   uint64_t cellsChanged_ = 0;
   std::function<void(uint16_t)> onWrap_;
   mutable bool wrapped_ = false;  // a read notices it too

@@ -98,8 +98,8 @@ std::string_view versionShown;
   Halt(kExitDone);
 }
 
-const std::array<OptionRule, 13>& Rules() {
-  static const std::array<OptionRule, 13> rules = {{
+const std::array<OptionRule, 15>& Rules() {
+  static const std::array<OptionRule, 15> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
@@ -129,6 +129,15 @@ const std::array<OptionRule, 13>& Rules() {
          options.minimumPulseMs = NumberInRange("--pulse", value, 0, kLongestPulseMs,
                                                 "not a number of milliseconds 0 to 65535");
        }, "MS", "the chip's minimum programming pulse; default 1"},
+      {"--cell-time", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.cellTimeMicroseconds = 1000 * NumberInRange("--cell-time", value, 0, kLongestPulseMs,
+                                                             "not a number of milliseconds 0 to 65535");
+       }, "MS", "every cell holds after MS of pulses; default: the datasheets'"},
+      {"--seed", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.seed = NumberInRange("--seed", value, 0, UINT32_MAX, "not a number 0 to 4294967295");
+       }, "N", "draws the cells' programming times; default 1"},
       {"--weak", true,
        [](WorkbenchOptions& options, std::string_view value) {
          options.weakCells.push_back(ParseWeakCell(value));

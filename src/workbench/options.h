@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ struct WorkbenchOptions {
   uint8_t boxPort = 1;  // printer port 1 to 3
   bool programmingVoltage = true;
   uint32_t minimumPulseMs = 1;
+  // Each cell's programming time is drawn from the type's datasheet figures
+  // with the seed, unless one time is given for every cell.
+  uint32_t seed = 1;
+  std::optional<uint32_t> cellTimeMicroseconds;
   std::vector<WeakCell> weakCells;
   std::string traceFile;  // empty: no trace
   std::string vcdFile;    // empty: no pin dump

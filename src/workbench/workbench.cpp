@@ -1,6 +1,9 @@
 #include "workbench/workbench.h"
 
 #include <cstdio>
+#include <vector>
+
+#include "workbench/programming_times.h"
 
 #include "platform/terminal/stderr_note.h"
 #include "texts/hex_number.h"
@@ -13,6 +16,11 @@ void WarnOfWrap(const ChipType& type, uint16_t address) {
                                 std::string(type.name) + "'s " + std::to_string(type.size) +
                                 " cells; the addresses wrap (" + WordInHex(address) + " is cell " +
                                 WordInHex(static_cast<uint16_t>(address % type.size)) + ")");
+}
+std::vector<uint32_t> ProgrammingTimesFor(const WorkbenchOptions& options) {
+  uint32_t size = options.chipType.size;
+  if (options.cellTimeMicroseconds) return std::vector<uint32_t>(size, *options.cellTimeMicroseconds);
+  return DrawProgrammingTimes(ProgrammingTimesOf(options.chipType.name), size, options.seed);
 }
 }  // namespace
 
@@ -27,6 +35,7 @@ Workbench::Workbench(const WorkbenchOptions& options)
                   chipFile_.Open(options.chipFile, options.chipType.size, std::string(options.chipType.name)));
   }
   if (!options.traceFile.empty()) trace_.Open(options.traceFile);
+  eprom_.SetProgrammingTimes(ProgrammingTimesFor(options));
   eprom_.SetProgrammingVoltage(options.programmingVoltage);
   eprom_.OnWrap([type = options.chipType](uint16_t address) { WarnOfWrap(type, address); });
   for (const WeakCell& weak : options.weakCells) {
@@ -62,6 +71,8 @@ WorkbenchStats Workbench::Stats() const {
   stats.portAccesses = portAccesses_;
   stats.programmingPulses = eprom_.PulseCount();
   stats.cellsChanged = eprom_.CellsChanged();
+  stats.cellsWithoutMargin = eprom_.CellsWithoutMargin();
+  stats.pulseMicroseconds = eprom_.PulseMicroseconds();
   stats.simulatedMicroseconds = clock_.Now();
   return stats;
 }

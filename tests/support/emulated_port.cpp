@@ -7,8 +7,8 @@
 
 std::vector<std::string> RealOnEmulatedPort(const EmulatedPort& port,
                                             const std::vector<std::string>& arguments) {
-  std::string workbench;
-  for (const std::string& option : port.workbench) workbench += (workbench.empty() ? "" : " ") + option;
+  std::string workbench = kEveryCellInOnePulse;
+  for (const std::string& option : port.workbench) workbench += " " + option;
   // A sanitized program checks that its runtime comes first; the emulation
   // is preloaded before it.
   const char* sanitizer = std::getenv("ASAN_OPTIONS");

@@ -12,7 +12,7 @@ ProgramRun RunWithPipes(const std::vector<std::string>& command, const std::stri
 }
 
 std::vector<std::string> Sim(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), KELVARO_SIM_PATH);
+  arguments.insert(arguments.begin(), {KELVARO_SIM_PATH, kEveryCellInOnePulse});
   return arguments;
 }
 

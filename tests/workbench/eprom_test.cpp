@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include "support/run_program.h"
+#include "workbench/chip_type.h"
+#include "workbench/programming_times.h"
+
 namespace {
 
 constexpr uint64_t kLongEnough = 1000;
@@ -65,6 +69,72 @@ TEST(Eprom, CountsEveryPulseAndEachChangedCellOnce) {
   EXPECT_EQ(eprom.PulseCount(), 5u);
   EXPECT_EQ(eprom.CellsChanged(), 2u);
   EXPECT_EQ(eprom.Read(0x005), 0x00);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Eprom, PulsesAddUpToTheCellsTimeAndToFourTimesItForTheMargin) {
+  Eprom eprom(2048, 1000);
+  std::vector<uint32_t> times(2048, 1500);
+  eprom.SetProgrammingTimes(times);
+  eprom.Pulse(0x20, 0x0F, 1000);
+  EXPECT_EQ(eprom.Read(0x20), 0xFF);
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 0u);
+  eprom.Pulse(0x20, 0x0F, 1000);
+  EXPECT_EQ(eprom.Read(0x20), 0x0F);
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
+  eprom.Pulse(0x20, 0x0F, 3999);  // 5999 us: one short of the margin
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
+  eprom.Pulse(0x20, 0x0F, 1000);
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 0u);
+  eprom.Pulse(0x20, 0x00, 2000);  // the low bits start from nothing
+  EXPECT_EQ(eprom.Read(0x20), 0x00);
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
+}
+
+TEST(Eprom, OnlyBitsAPulseMadeZeroCanLackTheMargin) {
+  TempDir directory;
+  ChipFile file;
+  Eprom eprom(2048, 1000);
+  std::vector<uint8_t> found(2048, 0xFF);
+  found[0x40] = 0x00;
+  eprom.KeepIn(file, found);
+  eprom.Pulse(0x30, 0xFF, 1000);  // asks no bit to be 0
+  eprom.Pulse(0x40, 0x00, 1000);  // its bits were 0 already
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 0u);
+  file.Open(directory.File("chip.bin"), 2048, "2716");
+  eprom.Pulse(0x31, 0x00, 1000);
+  EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
+}
+
+TEST(Eprom, TheSameSeedDrawsTheSameChip) {
+  ProgrammingTimes times = ProgrammingTimesOf("27512");
+  std::vector<uint32_t> first = DrawProgrammingTimes(times, 65536, 7);
+  EXPECT_EQ(DrawProgrammingTimes(times, 65536, 7), first);
+  EXPECT_NE(DrawProgrammingTimes(times, 65536, 8), first);
+}
+
+// Every cell of the drawn chip given 00h in one pulse of the length.
+uint64_t WithoutMarginAfterOnePulse(const ChipType& type, uint64_t microseconds) {
+  Eprom eprom(type.size, 1000);
+  eprom.SetProgrammingTimes(DrawProgrammingTimes(ProgrammingTimesOf(type.name), type.size, 1));
+  uint32_t unprogrammed = 0;
+  for (uint32_t cell = 0; cell < type.size; ++cell) {
+    eprom.Pulse(static_cast<uint16_t>(cell), 0x00, microseconds);
+    if (eprom.Read(static_cast<uint16_t>(cell)) != 0x00) ++unprogrammed;
+  }
+  return eprom.CellsWithoutMargin() + unprogrammed;
+}
+
+TEST(Eprom, TheDatasheetsSinglePulseGivesEveryCellOfEveryTypeItsMarginAndAShortOneDoesNot) {
+  for (const char* name : {"2716", "2732", "2764", "27128", "27256", "27512"}) {
+    SCOPED_TRACE(name);
+    ChipType type = *FindChipType(name);
+    EXPECT_EQ(WithoutMarginAfterOnePulse(type, 45000), 0u);  // the shortest the datasheets allow
+    EXPECT_GT(WithoutMarginAfterOnePulse(type, 10000), 0u);
+  }
 }
 
 }  // namespace

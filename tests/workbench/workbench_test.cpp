@@ -123,6 +123,7 @@ TEST(Workbench, ChipOptionsDecideWhatAPulseDoes) {
   for (const ChipOptionCase& c : cases) {
     SCOPED_TRACE(c.what);
     WorkbenchOptions options;
+    options.cellTimeMicroseconds = 1000;  // each cell takes a 1 ms pulse
     c.set(options);
     Workbench bench(options);
     BusSequence bus{bench};
@@ -168,7 +169,9 @@ TEST(Workbench, ATraceThatCannotBeCreatedIsRefused) {
 }
 
 TEST(Workbench, StatsCountAccessesPulsesChangedCellsAndTime) {
-  Workbench bench(WorkbenchOptions{});
+  WorkbenchOptions options;
+  options.cellTimeMicroseconds = 600;  // two pulses of 1 ms are short of its margin
+  Workbench bench(options);
   BusSequence bus{bench};
   CardOperations card{bus, bench.SimulatedClock()};
   card.BurnCell(0x10, 0x00, 1);
@@ -179,11 +182,14 @@ TEST(Workbench, StatsCountAccessesPulsesChangedCellsAndTime) {
   EXPECT_EQ(stats.portAccesses, 7u);
   EXPECT_EQ(stats.programmingPulses, 3u);
   EXPECT_EQ(stats.cellsChanged, 1u);
+  EXPECT_EQ(stats.cellsWithoutMargin, 1u);
   EXPECT_EQ(stats.simulatedMicroseconds, 2007u);
   EXPECT_EQ(StatsReport(stats),
             "kelvaro-sim: port accesses 7\n"
             "kelvaro-sim: programming pulses 3\n"
+            "kelvaro-sim: pulse time 0.002000 s\n"
             "kelvaro-sim: cells changed 1\n"
+            "kelvaro-sim: cells burnt without margin 1\n"
             "kelvaro-sim: simulated time 0.002007 s\n");
 }
 
