@@ -129,9 +129,9 @@ const std::array<OptionRule, 15>& Rules() {
          options.minimumPulseMs = NumberInRange("--pulse", value, 0, kLongestPulseMs,
                                                 "not a number of milliseconds 0 to 65535");
        }, "MS", "the chip's minimum programming pulse; default 1"},
-      {"--cell-time", true,
+      {"--uniform", true,
        [](WorkbenchOptions& options, std::string_view value) {
-         options.cellTimeMicroseconds = 1000 * NumberInRange("--cell-time", value, 0, kLongestPulseMs,
+         options.cellTimeMicroseconds = 1000 * NumberInRange("--uniform", value, 0, kLongestPulseMs,
                                                              "not a number of milliseconds 0 to 65535");
        }, "MS", "every cell holds after MS of pulses; default: the datasheets'"},
       {"--seed", true,

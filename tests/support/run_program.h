@@ -18,7 +18,7 @@ ProgramRun RunWithPipes(const std::vector<std::string>& command, const std::stri
 // The workbench's chip whose every cell holds after one pulse of 1 ms, as
 // the short burns of the whole-run tests want; the datasheets' chip is the
 // burn tests' own.
-constexpr const char* kEveryCellInOnePulse = "--cell-time=1";
+constexpr const char* kEveryCellInOnePulse = "--uniform=1";
 std::vector<std::string> Sim(std::vector<std::string> arguments);
 
 // A fresh directory for one test, under TMPDIR or the given directory;

@@ -197,7 +197,7 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
                 "kelvaro-sim: " + match[1].str() + " takes no value\n");
     }
   }
-  EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--cell-time", "--seed", "--weak",
+  EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--uniform", "--seed", "--weak",
                            "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
 }
 
