@@ -235,10 +235,14 @@ void CheckFitsEprom() {
 
 }  // namespace
 
+void RefuseCommandLine(const Refusal& refusal, std::initializer_list<std::string> values) {
+  Refuse(refusal, values);
+}
+
 void ParseCommandLine() {
   Settings.StartAddress = 0;
   Settings.Length = 0;
-  Settings.BurnTime = 50;
+  Settings.BurnTime = Settings.Intelligent ? 1 : 50;
   Settings.StreamedImage.reset();
   TakePort();
   TakeSlot();

@@ -1,6 +1,7 @@
 #include "front/main_flow.h"
 
 #include "front/command_line.h"
+#include "front/leading_options.h"
 #include "front/prepare_job.h"
 #include "front/self_description.h"
 #include "front/usage.h"
@@ -24,6 +25,7 @@ void MainFlow() {
   if (AnsweredAlone()) Halt(kExitDone);
   ClearScreen();
   WriteLineEnd();
+  TakeLeadingOptions();
   if (ArgumentCount() < 4) {
     ShowUsage();
   } else {

@@ -1,5 +1,6 @@
 #include "hardware/card.h"
 
+#include <cstdint>
 #include <string>
 
 #include "hardware/bus.h"
@@ -57,14 +58,18 @@ uint8_t ReadCell(uint16_t address) {
 // The programming time is the wait between the data byte and the mode word
 // that turns port A back to input; the pulse is told from the start of the
 // one's transfer to the end of the other's.
-bool BurnCell(uint16_t address, uint8_t value) {
+bool BurnCell(uint16_t address, uint8_t value) { return BurnCellFor(address, value, Card.BurnTime); }
+
+// The pulse watch counts in a byte: a longer pulse is not told.
+bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds) {
+  bool told = milliseconds <= UINT8_MAX;
   BusWrite(ControlWord(), kAllOutputs);
   SendAddress(address);
-  PulseBegins();
+  if (told) PulseBegins();
   BusWrite(PortA(), value);
-  Delay(Card.BurnTime);
+  Delay(milliseconds);
   BusWrite(ControlWord(), kAddressOutDataIn);
-  PulseEnded(address, Card.BurnTime);
+  if (told) PulseEnded(address, static_cast<uint8_t>(milliseconds));
   Card.VerifyRead = ReadAddressed(address);
   BusWrite(ControlWord(), kAllInputs);
   return Card.VerifyRead == value;

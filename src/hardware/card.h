@@ -14,3 +14,5 @@ void SelectCard(uint8_t slot, uint8_t burnTime);
 uint8_t ReadCell(uint16_t address);
 // One programming pulse and one verify: true when the cell holds the value.
 bool BurnCell(uint16_t address, uint8_t value);
+// The same with a pulse of its own length, which may exceed a byte.
+bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds);

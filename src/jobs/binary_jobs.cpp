@@ -2,6 +2,7 @@
 #include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
+#include "jobs/intelligent_burn.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
@@ -30,9 +31,13 @@ void ReadBinary() {
 }
 
 void BurnBinary() {
-  WriteText(kBurnProgress.text);
-  Tally.started = true;
-  WalkBinaryImage(BurnWithRetry);
+  if (Settings.Intelligent) {
+    BurnIntelligently(WalkBinaryImage);
+  } else {
+    WriteText(kBurnProgress.text);
+    Tally.started = true;
+    WalkBinaryImage(BurnWithRetry);
+  }
   Tally.completed = true;
   WriteLine(kJobDone);
 }

@@ -20,10 +20,15 @@ void CountPassedOver(const CellDifference& cell) {
 }  // namespace
 
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
+  BurnWithRetryBy(cell, takeValue, BurnCell);
+}
+
+void BurnWithRetryBy(uint16_t cell, const std::function<uint8_t()>& takeValue,
+                     const std::function<bool(uint16_t cell, uint8_t value)>& burn) {
   ProgressStep(kBurnProgress, cell);
   uint8_t value = takeValue();
   for (int attempts = 1;; ++attempts) {
-    bool verified = BurnCell(cell, value);
+    bool verified = burn(cell, value);
     if (verified) CountVerified(attempts);
     // Held while the prompt waits: a run that ends there names the cell.
     Tally.failing = verified ? std::nullopt : std::optional(CellDifference{cell, value, Card.VerifyRead});

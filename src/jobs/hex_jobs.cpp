@@ -5,6 +5,7 @@
 #include "jobs/burn_with_retry.h"
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
+#include "jobs/intelligent_burn.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
@@ -50,9 +51,13 @@ void ReadHex() {
 }
 
 void BurnHex() {
-  WriteText(kBurnProgress.text);
-  Tally.started = true;
-  WalkHexRecords(BurnWithRetry);
+  if (Settings.Intelligent) {
+    BurnIntelligently(WalkHexRecords);
+  } else {
+    WriteText(kBurnProgress.text);
+    Tally.started = true;
+    WalkHexRecords(BurnWithRetry);
+  }
   Tally.completed = true;
   WriteLine(kJobDone);
 }

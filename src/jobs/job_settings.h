@@ -19,6 +19,13 @@ struct JobSettings {
   uint16_t StartAddress = 0;
   uint8_t BurnTime = 0;
   int32_t Length = 0;
+  // A burn's algorithm: one pulse of BurnTime per cell, another on W; or,
+  // when intelligent, the chip read first and pulses of BurnTime until the
+  // cell holds, at most MostPulses, then one of OverprogramFactor times
+  // their sum.
+  bool Intelligent = false;
+  uint8_t MostPulses = 25;
+  uint8_t OverprogramFactor = 3;
   // A binary burn's image whose file has no size (a pipe, a FIFO, a
   // device): read whole by the command line, burnt from here; none when the
   // job reads its file itself.

@@ -24,6 +24,14 @@ struct JobTally {
   int32_t cellsPassedOver = 0;  // failed their verify, and the operator went on
   std::vector<CellDifference> firstPassedOver;  // the first few
   std::optional<CellDifference> failing;  // failed its verify, the operator not yet gone on
+  // An intelligent burn's work; the chip's check before it:
+  int64_t pulsesGiven = 0;
+  int32_t mostPulses = 0;  // at one cell
+  uint16_t mostPulsesCell = 0;
+  int32_t cellsAlreadyRight = 0;  // held the file's byte: no pulse
+  uint64_t burnBegan = 0;         // the machine's clock, in microseconds
+  int32_t cellsUntakable = 0;     // hold a 0 where the file wants a 1
+  std::vector<CellDifference> firstUntakable;  // the first few
   // A verify or a blank check:
   int32_t cellsCompared = 0;
   int32_t cellsDiffering = 0;
@@ -42,3 +50,4 @@ extern JobTally Tally;
 // How many of the passed-over and of the differing cells are named.
 constexpr size_t kPassedOverNamed = 8;
 constexpr size_t kDifferingNamed = 8;
+constexpr size_t kUntakableNamed = 8;

@@ -1,10 +1,12 @@
 #include "jobs/verdict.h"
 
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
+#include "platform/clock/delay.h"
 #include "texts/hex_number.h"
 #include "texts/verdict_words.h"
 #include "texts/worded.h"
@@ -129,8 +131,27 @@ std::string AboutTheFile(const std::vector<std::string>& concerns) {
   return Worded(kAboutTheFile, {Settings.FileName, joined});
 }
 
+// An intelligent burn's work: its pulses, the cells it left alone, its time.
+std::string Work() {
+  const JobTally& t = Tally;
+  int32_t pulsed = t.cellsVerified + t.cellsPassedOver + (t.failing ? 1 : 0);
+  std::string pulses = std::to_string(t.pulsesGiven);
+  std::string work = Worded(t.pulsesGiven == 1 ? kOnePulse : kManyPulses, {pulses});
+  if (pulsed > 0) {
+    char average[32];
+    std::snprintf(average, sizeof average, "%.2f", static_cast<double>(t.pulsesGiven) / pulsed);
+    work += Worded(kPulsesPerCell, {average, Number(t.mostPulses), Hex(t.mostPulsesCell)});
+  }
+  uint64_t tenths = (ClockMicroseconds() - t.burnBegan) / 100000;
+  return work + Worded(kAlreadyRight, {Cells(t.cellsAlreadyRight),
+                                       std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)});
+}
+
 JobWords BurnVerdict() {
   const JobTally& t = Tally;
+  if (t.cellsUntakable > 0)
+    return {Outcome::BurnRefused, Worded(t.cellsUntakable == 1 ? kOneUntakable : kManyUntakable,
+                                         {Number(t.cellsUntakable), Named(t.firstUntakable, t.cellsUntakable, true)})};
   std::vector<std::string> faults = FileFaults(kBurntDone);
   Outcome outcome = !t.completed ? Outcome::BurnEndedEarly
                     : t.cellsPassedOver > 0 || !faults.empty() ? Outcome::BurnFinishedWithFaults
@@ -140,6 +161,7 @@ JobWords BurnVerdict() {
   if (t.cellsPassedOver > 0) counts += PassedOver();
   if (t.failing)
     counts += Worded(kFailingCell, {Hex(t.failing->cell), Byte(t.failing->expected), Byte(t.failing->held)});
+  if (Settings.Intelligent) counts += Work();
   return {outcome, counts, FileConcerns(faults)};
 }
 

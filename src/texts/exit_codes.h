@@ -18,9 +18,12 @@ enum ExitCode : int {
   // A verify or blank check found a cell differing: above every OS error
   // number and every code a shell gives for a signal.
   kExitDifferenceFound = 200,
+  // An intelligent burn found, before its first pulse, a cell that holds a
+  // 0 where the file wants a 1: next to the check's code, as unlike any OS's.
+  kExitChipNotErased = 201,
   // Ctrl-C and the other signals that end a run.
   kExitBreak = 255,
 };
 
 inline constexpr ExitCode kExitCodes[] = {kExitDone,           kExitRefused,         kExitSimRefused, kExitReadPastEnd,
-                                          kExitConsistencyStop, kExitDifferenceFound, kExitBreak};
+                                          kExitConsistencyStop, kExitDifferenceFound, kExitChipNotErased, kExitBreak};

@@ -27,3 +27,10 @@ inline constexpr Refusal kLengthRefusal{"Ungültige Laenge.", kNoNumberNote};
 inline constexpr Refusal kFormatRefusal{"Ungültiges Zielformat", "{} is none of the formats 0 to 5"};
 inline constexpr Refusal kTooLargeRefusal{"Das paßt nicht einmal in ein 64KB Eprom!",
                                           "{} from cell {} reach cell {}, past {}, the last of a 64 KB EPROM"};
+
+// kelvaro's own options, before the positional arguments: the option as
+// typed, then why.
+inline constexpr Refusal kOptionRefusal{"Ungültige Option.", "option \"{}\": {}"};
+inline constexpr std::string_view kIntelligentForm = "not --intelligent[=PULSES[,FACTOR]]";
+inline constexpr std::string_view kPulsesOutOfRange = "PULSES is no number 1 to {}";
+inline constexpr std::string_view kFactorOutOfRange = "FACTOR is no number 0 to {}";

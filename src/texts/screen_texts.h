@@ -23,6 +23,9 @@ inline constexpr ProgressText kBlankCheckProgress = ProgressAfter("Prüfe Speich
 // Behind the last cell's number.
 inline constexpr std::string_view kJobDone = ", fertig.";
 inline constexpr std::string_view kJobAborted = ", abgebrochen";
+// Behind the last cell an intelligent burn read first, when the chip
+// cannot take the file.
+inline constexpr std::string_view kChipNotErased = ", nicht gelöscht.";
 inline constexpr std::string_view kBurnErrorPrompt = " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?";
 
 // Before a job: the card is selected, the operator readies it.

@@ -16,6 +16,7 @@ constexpr std::array<OutcomeText, std::size(kOutcomes)> kOutcomeTexts = {{
     {"burn complete", "burn done"},
     {"burn finished with faults", "burn finished with faults"},
     {"burn ended early", "burn ended early"},
+    {"burn refused", "burn refused"},
     {"read complete", "read done"},
     {"read ended early", "read ended early"},
     {"verify complete", "verify done"},

@@ -8,6 +8,7 @@ enum class Outcome {
   BurnComplete,  // every cell the file gave burnt and verified, nothing of the file left out
   BurnFinishedWithFaults,
   BurnEndedEarly,
+  BurnRefused,  // the chip cannot take the file: nothing burnt
   ReadComplete,
   ReadEndedEarly,
   VerifyComplete,  // every cell the file gave equal, nothing of it left out
@@ -21,6 +22,7 @@ enum class Outcome {
 
 inline constexpr Outcome kOutcomes[] = {
     Outcome::BurnComplete,           Outcome::BurnFinishedWithFaults,   Outcome::BurnEndedEarly,
+    Outcome::BurnRefused,
     Outcome::ReadComplete,           Outcome::ReadEndedEarly,           Outcome::VerifyComplete,
     Outcome::VerifyFoundDifferences, Outcome::VerifyFinishedWithFaults, Outcome::VerifyEndedEarly,
     Outcome::BlankCheckComplete,     Outcome::BlankCheckFoundWrittenCells, Outcome::BlankCheckEndedEarly,
@@ -45,6 +47,15 @@ inline constexpr std::string_view kBurntAndVerified = "{} burnt and verified";
 inline constexpr std::string_view kRetried = ", {} of them after more than one attempt";
 inline constexpr std::string_view kPassedOver = "; {} passed over after a failed verify: {}";
 inline constexpr std::string_view kFailingCell = "; cell {} failed its verify: file {} chip {}";
+// An intelligent burn's work, and its refusal of a chip that is not erased.
+inline constexpr std::string_view kOnePulse = "; {} pulse";
+inline constexpr std::string_view kManyPulses = "; {} pulses";
+inline constexpr std::string_view kPulsesPerCell = ", {} per cell burnt, at most {} at cell {}";
+inline constexpr std::string_view kAlreadyRight = "; {} already right, no pulse; {} s";
+inline constexpr std::string_view kOneUntakable =
+    "{} cell holds a 0 where the file wants a 1, the chip is not erased; nothing was burnt: {}";
+inline constexpr std::string_view kManyUntakable =
+    "{} cells hold a 0 where the file wants a 1, the chip is not erased; nothing was burnt: {}";
 inline constexpr std::string_view kCompared = "{} compared";
 inline constexpr std::string_view kDiffering = "{} of {} differ, {} of them could still be burnt without an erase: {}";
 inline constexpr std::string_view kAllEqualWithFaults = "{}, all equal";

@@ -66,9 +66,9 @@ void Eprom::Pulse(uint16_t address, uint8_t value, uint64_t microseconds) {
 }
 
 // A bit a pulse made 0 has had at least the cell's time; it holds with
-// margin from four times that on.
+// margin from 3.8 times that on.
 bool Eprom::HasMargin(uint32_t cell, const PulsedCell& pulsed) const {
-  uint64_t margin = uint64_t{kMarginFactor} * programmingTimes_[cell];
+  uint64_t margin = (uint64_t{kMarginPercent} * programmingTimes_[cell] + 99) / 100;
   for (int bit = 0; bit < 8; ++bit) {
     bool madeZero = (pulsed.zerosBefore >> bit & 1) == 0 && pulsed.bitTimes[bit] >= programmingTimes_[cell];
     if (madeZero && pulsed.bitTimes[bit] < margin) return false;

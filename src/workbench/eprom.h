@@ -13,8 +13,10 @@
 //
 // Each cell needs a programming time of its own. The effective pulses that
 // ask a bit to be 0 add up; the bit reads 0 once they reach the cell's time,
-// and holds with margin once they reach four times that. Bits found 0 in the
-// chip file are taken as programmed with margin.
+// and holds with margin once they reach four times that, less the 5 % by
+// which the datasheets let a pulse fall short of its length (an algorithm's
+// 1 ms pulses and its 3X ms one, all on their shortest, give 3.8 times).
+// Bits found 0 in the chip file are taken as programmed with margin.
 class Eprom {
  public:
   // Every cell needs the minimum pulse until other times are set.
@@ -48,7 +50,7 @@ class Eprom {
   uint64_t CellsWithoutMargin() const;
 
  private:
-  static constexpr uint32_t kMarginFactor = 4;
+  static constexpr uint32_t kMarginPercent = 380;
   struct PulsedCell {
     std::array<uint64_t, 8> bitTimes{};
     uint8_t zerosBefore;  // the bits 0 before its first pulse

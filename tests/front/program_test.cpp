@@ -14,10 +14,17 @@
 
 namespace {
 
+// A chip whose every cell holds after one pulse of 1 ms, as the runs here burn.
+WorkbenchOptions EveryCellInOnePulse() {
+  WorkbenchOptions options;
+  options.cellTimeMicroseconds = 1000;
+  return options;
+}
+
 // The workbench's box, card and EPROM, with a step of its own at the end.
 class EndingPorts : public Workbench {
  public:
-  EndingPorts() : Workbench(WorkbenchOptions{}) {}
+  EndingPorts() : Workbench(EveryCellInOnePulse()) {}
   void Release() override {
     Workbench::Release();
     if (atRelease) atRelease();

@@ -27,7 +27,7 @@ class BenchJobTest : public ::testing::Test {
   ProgramRun Run(const std::vector<std::string>& arguments, const std::string& input = "\n",
                  const std::vector<OperatorStep>& steps = {},
                  const std::vector<std::string>& options = {}) const {
-    std::vector<std::string> words = {"kelvaro-sim", "--chip", chip};
+    std::vector<std::string> words = {"kelvaro-sim", kEveryCellInOnePulse, "--chip", chip};
     if (tracing) words.insert(words.end(), {"--trace", trace});
     words.insert(words.end(), options.begin(), options.end());
     words.push_back("--");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/run_program.h"
-#include "workbench/chip_type.h"
+#include "hardware/chip_types.h"
 #include "workbench/programming_times.h"
 
 namespace {
@@ -75,8 +75,8 @@ TEST(Eprom, CountsEveryPulseAndEachChangedCellOnce) {
 
 namespace {
 
-TEST(Eprom, PulsesAddUpToTheCellsTimeAndToFourTimesItForTheMargin) {
-  Eprom eprom(2048, 1000);
+TEST(Eprom, PulsesAddUpToTheCellsTimeAndToNearlyFourTimesItForTheMargin) {
+  Eprom eprom(2048, 1);
   std::vector<uint32_t> times(2048, 1500);
   eprom.SetProgrammingTimes(times);
   eprom.Pulse(0x20, 0x0F, 1000);
@@ -85,9 +85,9 @@ TEST(Eprom, PulsesAddUpToTheCellsTimeAndToFourTimesItForTheMargin) {
   eprom.Pulse(0x20, 0x0F, 1000);
   EXPECT_EQ(eprom.Read(0x20), 0x0F);
   EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
-  eprom.Pulse(0x20, 0x0F, 3999);  // 5999 us: one short of the margin
+  eprom.Pulse(0x20, 0x0F, 3699);  // 5699 us: one short of 3.8 times 1500
   EXPECT_EQ(eprom.CellsWithoutMargin(), 1u);
-  eprom.Pulse(0x20, 0x0F, 1000);
+  eprom.Pulse(0x20, 0x0F, 1);
   EXPECT_EQ(eprom.CellsWithoutMargin(), 0u);
   eprom.Pulse(0x20, 0x00, 2000);  // the low bits start from nothing
   EXPECT_EQ(eprom.Read(0x20), 0x00);

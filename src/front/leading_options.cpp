@@ -1,0 +1,64 @@
+#include "front/leading_options.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/command_line.h"
+#include "jobs/job_settings.h"
+#include "platform/number.h"
+#include "platform/run/arguments.h"
+#include "texts/refusals.h"
+#include "texts/worded.h"
+
+namespace {
+
+constexpr std::string_view kIntelligent = "--intelligent";
+constexpr int32_t kMostPulsesAllowed = 255;
+constexpr int32_t kLargestFactor = 15;
+
+[[noreturn]] void RefuseOption(const std::string& word, const std::string& why) {
+  RefuseCommandLine(kOptionRefusal, {word, why});
+}
+
+// A whole number from low to high, or none.
+std::optional<int32_t> Within(const std::string& text, int32_t low, int32_t high) {
+  NumberResult number = NumberFromText(text);
+  if (text.empty() || number.errorPosition != 0 || number.value < low || number.value > high) return std::nullopt;
+  return number.value;
+}
+
+// "--intelligent", "--intelligent=PULSES" or "--intelligent=PULSES,FACTOR".
+void TakeIntelligent(const std::string& word) {
+  Settings.Intelligent = true;
+  if (word.size() == kIntelligent.size()) return;
+  if (word[kIntelligent.size()] != '=') RefuseOption(word, std::string(kIntelligentForm));
+  std::string value = word.substr(kIntelligent.size() + 1);
+  size_t comma = value.find(',');
+  std::optional<int32_t> pulses = Within(value.substr(0, comma), 1, kMostPulsesAllowed);
+  if (!pulses) RefuseOption(word, Worded(kPulsesOutOfRange, {std::to_string(kMostPulsesAllowed)}));
+  Settings.MostPulses = static_cast<uint8_t>(*pulses);
+  if (comma == std::string::npos) return;
+  std::optional<int32_t> factor = Within(value.substr(comma + 1), 0, kLargestFactor);
+  if (!factor) RefuseOption(word, Worded(kFactorOutOfRange, {std::to_string(kLargestFactor)}));
+  Settings.OverprogramFactor = static_cast<uint8_t>(*factor);
+}
+
+bool TakeOption(const std::string& word) {
+  if (!word.starts_with(kIntelligent)) return false;
+  TakeIntelligent(word);
+  return true;
+}
+
+}  // namespace
+
+void TakeLeadingOptions() {
+  std::vector<std::string> words;
+  for (int n = 1; n <= ArgumentCount(); ++n) words.push_back(Argument(n));
+  size_t taken = 0;
+  while (taken < words.size() && TakeOption(words[taken])) ++taken;
+  if (taken == 0) return;
+  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
+  SetArguments(words);
+}
