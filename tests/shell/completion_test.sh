@@ -36,7 +36,11 @@ expect "1 2 3" kelvaro ""
 expect "$slots" kelvaro 2 ""
 expect "1 10 11 12 13 14 15" kelvaro 2 1
 expect "B L P V" kelvaro 1 0 ""
-expect "--help --version" kelvaro --
+expect "--help --intelligent --version" kelvaro --
+expect "1 2 3" kelvaro --intelligent ""
+expect "B L P V" kelvaro --intelligent = 25,3 1 0 ""
+expect "a.bin" kelvaro --intelligent 1 0 B a
+expect "B L P V" "$sim" --stats -- --intelligent 1 0 ""
 expect "A.HEX a.bin sub" kelvaro 1 0 L ""
 expect "a.bin" kelvaro 1 0 B a
 expect "A.HEX a.bin sub" kelvaro 1 0 V ""
