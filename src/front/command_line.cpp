@@ -174,6 +174,13 @@ void TakeBurnTime(int n) {
 // A read's or a blank check's first cell and number of cells, from argument
 // first on.
 void TakeRange(int first) {
+  // With the chip's type named, the range may be left out: the whole chip,
+  // or from Start to its last cell (a Start past it one cell, refused).
+  if (Settings.Chip && ArgumentCount() < first + 1) {
+    if (ArgumentCount() == first) TakeStart(first);
+    Settings.Length = std::max(static_cast<int32_t>(Settings.Chip->size) - Settings.StartAddress, 1);
+    return;
+  }
   if (ArgumentCount() < first + 1) {
     std::string_view job = Settings.Command == 'L' ? kReadJob : kBlankCheckJob;
     Refuse(kTooFewRefusal, {std::string(job), std::to_string(first), std::to_string(first + 1),
@@ -233,6 +240,18 @@ void CheckFitsEprom() {
                             std::to_string(kLastCell)});
 }
 
+// With the chip's type named, a range or an image past its last cell is
+// refused as well: the card would wrap it onto the low cells.
+void CheckFitsChip() {
+  if (!Settings.Chip || (TakesImage() && Settings.Format != Binary)) return;
+  int32_t last = LastCell(Settings.StartAddress, Settings.Length);
+  int32_t chipLast = static_cast<int32_t>(Settings.Chip->size) - 1;
+  if (last <= chipLast) return;
+  std::string cells = Worded(TakesImage() ? kImageBytes : kRangeCells, {std::to_string(Settings.Length)});
+  Refuse(kTooLargeForChipRefusal, {cells, std::to_string(Settings.StartAddress), std::to_string(last),
+                                   std::to_string(chipLast), std::string(Settings.Chip->name)});
+}
+
 }  // namespace
 
 void RefuseCommandLine(const Refusal& refusal, std::initializer_list<std::string> values) {
@@ -258,4 +277,5 @@ void ParseCommandLine() {
     TakeStreamedImage();
   }
   CheckFitsEprom();
+  CheckFitsChip();
 }

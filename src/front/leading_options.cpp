@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/command_line.h"
+#include "hardware/chip_types.h"
 #include "jobs/job_settings.h"
 #include "platform/number.h"
 #include "platform/run/arguments.h"
@@ -45,10 +46,29 @@ void TakeIntelligent(const std::string& word) {
   Settings.OverprogramFactor = static_cast<uint8_t>(*factor);
 }
 
-bool TakeOption(const std::string& word) {
-  if (!word.starts_with(kIntelligent)) return false;
-  TakeIntelligent(word);
-  return true;
+// "--type=T" or "--type T": the value is the next word.
+constexpr std::string_view kType = "--type";
+
+void TakeType(const std::string& word, const std::string& value) {
+  Settings.Chip = FindChipType(value);
+  if (!Settings.Chip) RefuseOption(word, Worded(kTypeUnknown, {ChipTypeNames()}));
+}
+
+// How many words the option at words[n] takes; 0 when it is none.
+size_t TakeOption(const std::vector<std::string>& words, size_t n) {
+  const std::string& word = words[n];
+  if (word.starts_with(kIntelligent)) {
+    TakeIntelligent(word);
+    return 1;
+  }
+  if (word.starts_with(std::string(kType) + "=")) {
+    TakeType(word, word.substr(kType.size() + 1));
+    return 1;
+  }
+  if (word != kType) return 0;
+  if (n + 1 >= words.size()) RefuseOption(word, std::string(kTypeMissing));
+  TakeType(word + " " + words[n + 1], words[n + 1]);
+  return 2;
 }
 
 }  // namespace
@@ -57,7 +77,11 @@ void TakeLeadingOptions() {
   std::vector<std::string> words;
   for (int n = 1; n <= ArgumentCount(); ++n) words.push_back(Argument(n));
   size_t taken = 0;
-  while (taken < words.size() && TakeOption(words[taken])) ++taken;
+  while (taken < words.size()) {
+    size_t option = TakeOption(words, taken);
+    if (option == 0) break;
+    taken += option;
+  }
   if (taken == 0) return;
   words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
   SetArguments(words);

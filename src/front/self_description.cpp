@@ -2,10 +2,19 @@
 
 #include <string>
 
+#include "hardware/chip_types.h"
 #include "platform/run/arguments.h"
 #include "platform/terminal/console.h"
 
 namespace {
+
+// The chip types' line comes from their table; the completion reads it.
+std::string TypeOption() {
+  return "  --type T  " + ChipTypeNames(" or ") +
+         "; before PORT: the chip\n"
+         "          (27C256 and 2764A alike): L and P may leave out START and LENGTH;\n"
+         "          nothing past its last cell is done\n";
+}
 
 constexpr const char* kHelp =
     "Usage: kelvaro PORT SLOT B FILE [START] [TIME]          burn a binary image\n"
@@ -37,7 +46,9 @@ bool AnsweredAlone() {
   if (ArgumentCount() != 1) return false;
   const std::string& word = Argument(1);
   if (word == "--help") {
-    WriteText(kHelp);
+    std::string help = kHelp;
+    help.insert(help.find("\nA burn or a verify"), TypeOption());
+    WriteText(help);
   } else if (word == "--version") {
     WriteText("kelvaro " KELVARO_VERSION "\n");
   } else {

@@ -23,7 +23,8 @@ inline constexpr std::array<ChipType, 6> kChipTypes = {{
 // The largest: a 64 KB card's full range.
 inline constexpr ChipType kDefaultChipType = kChipTypes.back();
 
-// "2716" to "27512", also with C after the 27 ("27C256", "27c256").
+// "2716" to "27512", also with C after the 27 ("27C256", "27c256") and A
+// at the end ("2764A").
 std::optional<ChipType> FindChipType(std::string_view name);
 
 // The names, one after another: "2716, 2732, ..., 27512", the last joined

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/chip_types.h"
 #include "records/record_format.h"
 
 // The one record of a job's parameters: filled by the command line, read by
@@ -24,6 +25,8 @@ struct JobSettings {
   // cell holds, at most MostPulses, then one of OverprogramFactor times
   // their sum.
   bool Intelligent = false;
+  // The chip's type when one was named: its cells bound every range.
+  std::optional<ChipType> Chip;
   uint8_t MostPulses = 25;
   uint8_t OverprogramFactor = 3;
   // A binary burn's image whose file has no size (a pipe, a FIFO, a

@@ -34,3 +34,8 @@ inline constexpr Refusal kOptionRefusal{"Ungültige Option.", "option \"{}\": {}
 inline constexpr std::string_view kIntelligentForm = "not --intelligent[=PULSES[,FACTOR]]";
 inline constexpr std::string_view kPulsesOutOfRange = "PULSES is no number 1 to {}";
 inline constexpr std::string_view kFactorOutOfRange = "FACTOR is no number 0 to {}";
+inline constexpr std::string_view kTypeUnknown = "not one of {} (also 27C..., ...A)";
+inline constexpr std::string_view kTypeMissing = "needs a type";
+// A range or an image past the named chip's last cell.
+inline constexpr Refusal kTooLargeForChipRefusal{"Das paßt nicht in dieses Eprom!",
+                                                 "{} from cell {} reach cell {}, past {}, the last of a {}"};

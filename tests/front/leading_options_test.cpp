@@ -78,6 +78,60 @@ TEST_F(LeadingOptionsTest, AnOptionThatCannotBeTakenIsRefusedBeforeAnythingIsDon
   }
 }
 
+TEST_F(LeadingOptionsTest, TheChipsTypeGivesTheWholeChipWhereTheRangeIsLeftOut) {
+  WriteWholeFile(dir.File("four-k.bin"), std::string(4096, 'x'));
+  const struct {
+    std::vector<std::string> arguments;
+    uint16_t start;
+    int32_t length;
+  } cases[] = {
+      {{"--type=2716", "1", "0", "L", "@n.bin"}, 0, 2048},
+      {{"--type", "27C256", "1", "0", "L", "@n.bin"}, 0, 32768},
+      {{"--type=2764A", "1", "0", "L", "@n.bin", "$1000"}, 0x1000, 0x1000},
+      {{"--type=27c512", "1", "0", "P"}, 0, 65536},
+      {{"--type=27128a", "1", "0", "P", "16383"}, 16383, 1},
+      {{"--type=2716", "1", "0", "L", "@n.bin", "0", "16"}, 0, 16},
+      {{"--type=2732", "1", "0", "B", "@four-k.bin"}, 0, 4096},
+      {{"--type=27512", "--intelligent", "1", "0", "V", "@four-k.bin", "$F000"}, 0xF000, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    ASSERT_EQ(ParseWithOptions(c.arguments).code, kNoEnd) << screen.output;
+    EXPECT_EQ(Settings.StartAddress, c.start);
+    EXPECT_EQ(Settings.Length, c.length);
+  }
+}
+
+TEST_F(LeadingOptionsTest, TheChipsTypeRefusesWhatReachesPastItsLastCell) {
+  WriteWholeFile(dir.File("four-k.bin"), std::string(4096, 'x'));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+    std::string why;
+  } cases[] = {
+      {{"--type=2716", "1", "0", "B", "@four-k.bin"}, "Das paßt nicht in dieses Eprom!",
+       "the image's 4096 bytes from cell 0 reach cell 4095, past 2047, the last of a 2716"},
+      {{"--type=2732", "1", "0", "V", "@four-k.bin", "1"}, "Das paßt nicht in dieses Eprom!",
+       "the image's 4096 bytes from cell 1 reach cell 4096, past 4095, the last of a 2732"},
+      {{"--type=2716", "1", "0", "L", "@n.bin", "2000", "49"}, "Das paßt nicht in dieses Eprom!",
+       "49 cells from cell 2000 reach cell 2048, past 2047, the last of a 2716"},
+      {{"--type=2716", "1", "0", "P", "2048"}, "Das paßt nicht in dieses Eprom!",
+       "1 cells from cell 2048 reach cell 2048, past 2047, the last of a 2716"},
+      {{"--type=2766", "1", "0", "P"}, "Ungültige Option.",
+       "option \"--type=2766\": not one of 2716, 2732, 2764, 27128, 27256, 27512 (also 27C..., ...A)"},
+      {{"--type"}, "Ungültige Option.", "option \"--type\": needs a type"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    screen.output.clear();
+    EndOfRun end = ParseWithOptions(c.arguments);
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(end.errors, "kelvaro: refused: " + c.why + "; nothing was done\n");
+    EXPECT_TRUE(Screen().Rows().back().ends_with(c.message)) << screen.output;
+    EXPECT_TRUE(ports.log.empty());
+  }
+}
+
 TEST_F(LeadingOptionsTest, WithTheOptionFewerThanFourArgumentsStillShowTheUsage) {
   EXPECT_EQ(Run({"--intelligent", "1", "0", "B"}), 0);
   EXPECT_EQ(Screen().Row(2), "KELVARO");

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Bash completion of kelvaro and kelvaro-sim: each case is the words typed so
 # far (the last one is being completed) and the words offered.
-# Usage: completion_test.sh COMPLETION_FILE KELVARO_SIM
+# Usage: completion_test.sh COMPLETION_FILE KELVARO_SIM KELVARO
 set -u
 source "$1"
 sim=$(realpath "$2")
+real=$(realpath "$3")  # whose --help names the types
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" && mkdir sub && touch a.bin A.HEX
@@ -36,7 +37,11 @@ expect "1 2 3" kelvaro ""
 expect "$slots" kelvaro 2 ""
 expect "1 10 11 12 13 14 15" kelvaro 2 1
 expect "B L P V" kelvaro 1 0 ""
-expect "--help --intelligent --version" kelvaro --
+expect "--help --intelligent --type --version" kelvaro --
+expect "27128 2716" "$real" --type 271
+expect "$types" "$real" --type = ""
+expect "B L P V" kelvaro --type 2716 --intelligent = 25 1 0 ""
+expect "1 2 3" kelvaro --type = 27C64 ""
 expect "1 2 3" kelvaro --intelligent ""
 expect "B L P V" kelvaro --intelligent = 25,3 1 0 ""
 expect "a.bin" kelvaro --intelligent 1 0 B a
