@@ -50,11 +50,9 @@ void RefuseUntakable(const std::vector<FileCell>& cells) {
   Halt(kExitChipNotErased);
 }
 
-int32_t pulsesAtCell = 0;
-
 bool PulseCounted(uint16_t cell, uint8_t value, unsigned milliseconds) {
   ++Tally.pulsesGiven;
-  ++pulsesAtCell;
+  ++Tally.pulsesAtCell;
   return BurnCellFor(cell, value, milliseconds);
 }
 
@@ -72,8 +70,8 @@ bool BurnUntilItHolds(uint16_t cell, uint8_t value) {
 }
 
 void CountMostPulses(uint16_t cell) {
-  if (pulsesAtCell <= Tally.mostPulses) return;
-  Tally.mostPulses = pulsesAtCell;
+  if (Tally.pulsesAtCell <= Tally.mostPulses) return;
+  Tally.mostPulses = Tally.pulsesAtCell;
   Tally.mostPulsesCell = cell;
 }
 
@@ -95,7 +93,7 @@ void BurnIntelligently(const std::function<void(const CellStep&)>& walk) {
       continue;
     }
     pulsed[c.cell] = true;
-    pulsesAtCell = 0;
+    Tally.pulsesAtCell = 0;
     BurnWithRetryBy(c.cell, [&c] { return c.value; }, BurnUntilItHolds);
     CountMostPulses(c.cell);
   }

@@ -26,6 +26,7 @@ struct JobTally {
   std::optional<CellDifference> failing;  // failed its verify, the operator not yet gone on
   // An intelligent burn's work; the chip's check before it:
   int64_t pulsesGiven = 0;
+  int32_t pulsesAtCell = 0;  // the cell being burnt, its rounds together
   int32_t mostPulses = 0;  // at one cell
   uint16_t mostPulsesCell = 0;
   int32_t cellsAlreadyRight = 0;  // held the file's byte: no pulse

@@ -1,5 +1,6 @@
 #include "workbench/eprom.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -10,6 +11,7 @@ Eprom::Eprom(uint32_t size, uint32_t minimumPulseMicroseconds)
     : cells_(size, kErased),
       changed_(size, false),
       programmingTimes_(size, minimumPulseMicroseconds),
+      pulsed_(size),
       minimumPulse_(minimumPulseMicroseconds) {}
 
 void Eprom::KeepIn(ChipFile& file, std::vector<uint8_t> cells) {
@@ -49,13 +51,15 @@ void Eprom::Pulse(uint16_t address, uint8_t value, uint64_t microseconds) {
   if (!programmingVoltage_ || microseconds < minimumPulse_) return;
   uint32_t cell = CellOf(address);
   if (!TakesPulse(cell)) return;
-  auto [pulsed, first] = pulsed_.try_emplace(cell);
-  if (first) pulsed->second.zerosBefore = static_cast<uint8_t>(~cells_[cell]);
-  std::array<uint64_t, 8>& times = pulsed->second.bitTimes;
+  PulsedCell& pulsed = pulsed_[cell];
+  if (!pulsed.pulsed) pulsed.zerosBefore = static_cast<uint8_t>(~cells_[cell]);
+  pulsed.pulsed = true;
+  std::array<uint32_t, 8>& times = pulsed.bitTimes;
+  uint32_t added = static_cast<uint32_t>(std::min<uint64_t>(microseconds, UINT32_MAX));
   uint8_t programmed = cells_[cell];
   for (int bit = 0; bit < 8; ++bit) {
     if ((value >> bit & 1) != 0) continue;
-    times[bit] += microseconds;
+    times[bit] = times[bit] > UINT32_MAX - added ? UINT32_MAX : times[bit] + added;
     if (times[bit] >= programmingTimes_[cell]) programmed &= static_cast<uint8_t>(~(1u << bit));
   }
   if (programmed == cells_[cell]) return;
@@ -78,6 +82,7 @@ bool Eprom::HasMargin(uint32_t cell, const PulsedCell& pulsed) const {
 
 uint64_t Eprom::CellsWithoutMargin() const {
   uint64_t without = 0;
-  for (const auto& [cell, pulsed] : pulsed_) without += HasMargin(cell, pulsed) ? 0 : 1;
+  for (uint32_t cell = 0; cell < Size(); ++cell)
+    if (pulsed_[cell].pulsed && !HasMargin(cell, pulsed_[cell])) ++without;
   return without;
 }

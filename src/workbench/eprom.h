@@ -52,8 +52,9 @@ class Eprom {
  private:
   static constexpr uint32_t kMarginPercent = 380;
   struct PulsedCell {
-    std::array<uint64_t, 8> bitTimes{};
-    uint8_t zerosBefore;  // the bits 0 before its first pulse
+    std::array<uint32_t, 8> bitTimes{};  // microseconds, held at the largest
+    uint8_t zerosBefore = 0;  // the bits 0 before its first pulse
+    bool pulsed = false;
   };
   uint32_t CellOf(uint16_t address) const;
   bool TakesPulse(uint32_t cell);
@@ -61,7 +62,7 @@ class Eprom {
   std::vector<uint8_t> cells_;
   std::vector<bool> changed_;
   std::vector<uint32_t> programmingTimes_;
-  std::map<uint32_t, PulsedCell> pulsed_;  // only the cells pulsed
+  std::vector<PulsedCell> pulsed_;
   uint64_t minimumPulse_;
   bool programmingVoltage_ = true;
   std::map<uint32_t, uint32_t> pulsesNeeded_;
