@@ -94,6 +94,22 @@ TEST_F(IntelligentBurnTest, RunAgainAfterAStopAtTheMiddleItCostsOnlyTheCellsLeft
   EXPECT_EQ(ReadWholeFile(chip), bytes);
 }
 
+TEST_F(IntelligentBurnTest, AHexFileIsReadOnceAndBurntAtItsRecordsCells) {
+  std::string bytes = Pattern(32);
+  std::vector<uint8_t> data(bytes.begin(), bytes.end());
+  std::string records = Record(Intel, 0x100, {data.begin(), data.begin() + 16}) +
+                        Record(Intel, 0x7F0, {data.begin() + 16, data.end()}) + Line(EndRecord(Intel));
+  WriteWholeFile(dir.File("ROM.HEX"), records);
+  ProgramRun run = Burn({"--intelligent"}, {dir.File("ROM.HEX")}, "2716");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(StatsOf(run).at("cells burnt without margin"), 0u);
+  std::string cells = ReadWholeFile(chip);
+  EXPECT_EQ(cells.substr(0x100, 16), bytes.substr(0, 16));
+  EXPECT_EQ(cells.substr(0x7F0, 16), bytes.substr(16));
+  EXPECT_EQ(cells.substr(0, 0x100), Erased(0x100));
+  EXPECT_NE(run.errors.find("kelvaro: burn complete: 32 cells burnt and verified; "), std::string::npos) << run.errors;
+}
+
 TEST_F(IntelligentBurnTest, AChipThatCannotTakeTheFileIsRefusedBeforeTheFirstPulse) {
   std::string held = Erased(2048);
   held[0x10] = '\x7F';  // the file wants the top bit
