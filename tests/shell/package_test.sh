@@ -52,12 +52,13 @@ bash "$(dirname "$0")/hardening_test.sh" "$root/usr/bin/kelvaro" "$root/usr/bin/
   >"$work/hardening.log" || hardened=$?
 [[ $hardened == 0 || $hardened == 77 ]] || { cat "$work/hardening.log"; fail "the packaged programs are not hardened"; }
 
-# The packaged kelvaro-sim: its version, then a burn and a read on one chip.
+# The packaged kelvaro-sim: its version, then a burn (of 1 ms, on a chip
+# whose every cell takes one) and a read on one chip.
 sim=$root/usr/bin/kelvaro-sim
 [[ $("$sim" --version) == "kelvaro-sim $version" ]] || fail "kelvaro-sim --version: $("$sim" --version)"
 cd "$work"
 head -c 300 /dev/urandom >image.bin
-printf '\n' | "$sim" --chip chip.bin -- 1 0 B image.bin 0 1 >burn.out || fail "the packaged burn"
+printf '\n' | "$sim" --uniform 1 --chip chip.bin -- 1 0 B image.bin 0 1 >burn.out || fail "the packaged burn"
 printf '\n' | "$sim" --chip chip.bin -- 1 0 L back.bin 0 300 >read.out || fail "the packaged read"
 cmp image.bin back.bin || fail "the packaged kelvaro-sim read back other bytes"
 echo "package $(basename "$deb") checked"
