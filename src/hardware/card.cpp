@@ -55,12 +55,12 @@ uint8_t ReadCell(uint16_t address) {
   return value;
 }
 
-// The programming time is the wait between the data byte and the mode word
-// that turns port A back to input; the pulse is told from the start of the
-// one's transfer to the end of the other's.
 bool BurnCell(uint16_t address, uint8_t value) { return BurnCellFor(address, value, Card.BurnTime); }
 
-// The pulse watch counts in a byte: a longer pulse is not told.
+// The programming time is the wait between the data byte and the mode word
+// that turns port A back to input; the pulse is told from the start of the
+// one's transfer to the end of the other's. The pulse watch counts in a
+// byte: a longer pulse is not told.
 bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds) {
   bool told = milliseconds <= UINT8_MAX;
   BusWrite(ControlWord(), kAllOutputs);
