@@ -55,19 +55,19 @@ void WriteRecords(benchmark::State& state) {
   Report(state, format);
 }
 
-// As the hex burn reads: ParseRecord on each line, then the end test.
+// As the hex burn reads: each line through ReadRecordLine up to the end.
 void ReadRecords(benchmark::State& state) {
   auto format = static_cast<RecordFormat>(state.range(0));
   std::vector<uint8_t> image = RandomImage();
   std::vector<std::string> lines = WriteImage(format, image);
   std::vector<uint8_t> cells(kImageSize);
   for (auto _ : state) {
-    RecordFormat current = format;
-    uint16_t address = 0;
+    RecordReading reading{format};
     for (const std::string& line : lines) {
-      std::vector<uint8_t> data = ParseRecord(line, address, current);
-      for (size_t i = 0; i < data.size(); ++i) cells[static_cast<uint16_t>(address + i)] = data[i];
-      if (IsEndRecord(line, current)) break;
+      RecordResult record = ReadRecordLine(line, reading);
+      for (size_t i = 0; i < record.data.size(); ++i)
+        cells[static_cast<uint16_t>(record.address + i)] = record.data[i];
+      if (record.kind == LineKind::End) break;
     }
     benchmark::DoNotOptimize(cells.data());
     benchmark::ClobberMemory();

@@ -30,6 +30,7 @@ void MainFlow() {
     ShowUsage();
   } else {
     ParseCommandLine();
+    CheckJobFile();
     PrepareJob();
     DispatchJob();
   }

@@ -1,15 +1,14 @@
 #include "jobs/file_walk.h"
 
 #include <string>
-#include <vector>
 
+#include "jobs/file_fault.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "platform/files/files.h"
 #include "platform/files/job_file.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
-#include "records/skipped_record.h"
 
 namespace {
 
@@ -19,18 +18,34 @@ void WalkRange(const CellStep& step, const std::function<uint8_t()>& nextByte) {
     step(static_cast<uint16_t>(cell), nextByte);
 }
 
-// What a line of the file brought, for the verdict.
-void CountLine(const std::string& line, uint16_t address, size_t dataBytes) {
-  if (dataBytes > 0) {
-    ++Tally.dataRecords;
-    if (address + dataBytes - 1 > size_t{kLastCell}) ++Tally.wrappedRecords;
-    return;
+NoDataKind WhyNoData(const RecordReading& reading, const std::string& firstLine) {
+  if (reading.recordSeen) return NoDataKind::NoCell;
+  return firstLine.starts_with('%') ? NoDataKind::ExtendedTektronix : NoDataKind::NoRecord;
+}
+
+// Gives whether the file ended with its end record.
+bool WalkLines(const CellStep& step, RecordFormat& format) {
+  TextFile file;
+  file.OpenForReading(Settings.FileName, JobFileFound());
+  RecordReading reading{format};
+  std::string firstLine;
+  size_t lineNumber = 0;
+  bool anyData = false;
+  bool ended = false;
+  while (!ended && !file.AtEnd()) {
+    std::string line = file.ReadLine();
+    if (++lineNumber == 1) firstLine = line;
+    RecordResult record = ReadRecordLine(line, reading);
+    format = reading.format;
+    if (record.kind == LineKind::Fault) ReportLineFault(lineNumber, line, record.fault);
+    ended = record.kind == LineKind::End;
+    anyData = anyData || !record.data.empty();
+    for (size_t i = 0; i < record.data.size(); ++i)
+      step(static_cast<uint16_t>(record.address + i), [&record, i] { return record.data[i]; });
   }
-  switch (SkippedRecordKind(line)) {
-    case SkippedRecord::WideMotorola: ++Tally.wideRecords; break;
-    case SkippedRecord::IntelExtendedAddress: ++Tally.extendedAddresses; break;
-    case SkippedRecord::None: break;
-  }
+  file.Close();
+  if (!anyData) ReportNoData(WhyNoData(reading, firstLine));
+  return ended;
 }
 
 }  // namespace
@@ -49,17 +64,11 @@ void WalkBinaryImage(const CellStep& step) {
 }
 
 void WalkHexRecords(const CellStep& step) {
-  std::string previous;
-  TextFile file;
-  file.OpenForReading(Settings.FileName, JobFileFound());
-  uint16_t address = 0;
-  while (!file.AtEnd() && !IsEndRecord(previous, Settings.Format)) {
-    previous = file.ReadLine();
-    std::vector<uint8_t> data = ParseRecord(previous, address, Settings.Format);
-    CountLine(previous, address, data.size());
-    for (size_t i = 0; i < data.size(); ++i)
-      step(static_cast<uint16_t>(address + i), [&data, i] { return data[i]; });
-  }
-  Tally.endRecordMissing = !IsEndRecord(previous, Settings.Format) && !EndRecord(Settings.Format).empty();
-  file.Close();
+  bool ended = WalkLines(step, Settings.Format);
+  Tally.endRecordMissing = !ended && !EndRecord(Settings.Format).empty();
+}
+
+void CheckHexFile() {
+  RecordFormat format = Settings.Format;
+  WalkLines([](uint16_t, const std::function<uint8_t()>&) {}, format);
 }

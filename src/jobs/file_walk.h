@@ -14,6 +14,10 @@ using CellStep = std::function<void(uint16_t cell, const std::function<uint8_t()
 void WalkBinaryImage(const CellStep& step);
 
 // The hex file's lines up to its end record, each data byte for the cell its
-// record names; the lines are counted for the verdict. A bad line ends the
-// run with its checksum report.
+// record names; Format follows the records. A fault of the file (a line's,
+// or no data at all) ends the run with its report.
 void WalkHexRecords(const CellStep& step);
+
+// The same walk through the whole file before the job, with no cell
+// touched, so that a fault the file shows ends the run before the dialogue.
+void CheckHexFile();

@@ -38,11 +38,7 @@ struct JobTally {
   int32_t cellsDiffering = 0;
   int32_t cellsStillBurnable = 0;  // of those, the ones a burn could still set: no bit to clear
   std::vector<CellDifference> firstDiffering;  // the first few
-  // A hex burn's or verify's file:
-  int32_t dataRecords = 0;
-  int32_t wideRecords = 0;        // S2 and S3 lines: skipped
-  int32_t extendedAddresses = 0;  // Intel segment or linear addresses other than 0: ignored
-  int32_t wrappedRecords = 0;     // ran past FFFFh and went on at 0000h
+  // A hex burn's or verify's file ended without its end record.
   bool endRecordMissing = false;
 };
 

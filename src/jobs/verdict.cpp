@@ -25,10 +25,6 @@ std::string Number(int32_t count) { return std::to_string(count); }
 
 std::string Cells(int32_t count) { return Worded(count == 1 ? kOneCell : kManyCells, {Number(count)}); }
 
-std::string Records(int32_t count, std::string_view kind) {
-  return Worded(count == 1 ? kOneRecord : kManyRecords, {Number(count), std::string(kind)});
-}
-
 std::string Hex(int32_t cell) { return WordInHex(static_cast<uint16_t>(cell)); }
 
 JobWords ReadVerdict() {
@@ -66,42 +62,6 @@ std::string PassedOver() {
   return Worded(kPassedOver, {Cells(t.cellsPassedOver), Named(t.firstPassedOver, t.cellsPassedOver, true)});
 }
 
-// The name as one word of a shell command line.
-std::string ShellWord(const std::string& name) {
-  bool plain = !name.empty() && name.find_first_not_of(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-/+") == std::string::npos;
-  if (plain) return name;
-  std::string quoted = "'";
-  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// "FILE" as the stem of a name for the rewritten file that still ends in .HEX.
-std::string RewrittenName() {
-  std::string stem = Settings.FileName;
-  if (stem.size() > 4) stem.resize(stem.size() - 4);
-  return stem + "-s1.HEX";
-}
-
-// What of a hex file did not reach the chip (or the comparison: done "compared"
-// in place of "burnt") as it stands: each makes the job one with faults.
-std::vector<std::string> FileFaults(std::string_view doneWord) {
-  const JobTally& t = Tally;
-  std::vector<std::string> concerns;
-  if (Settings.Format == Binary) return concerns;
-  std::string done(doneWord);
-  if (t.wideRecords > 0)
-    concerns.push_back(Worded(kWideRecordsSkipped, {Records(t.wideRecords, kWideRecordKind), done,
-                                                    ShellWord(Settings.FileName), ShellWord(RewrittenName())}));
-  if (t.extendedAddresses > 0)
-    concerns.push_back(Worded(kExtendedAddressesIgnored, {Records(t.extendedAddresses, kExtendedAddressKind)}));
-  if (t.wrappedRecords > 0)
-    concerns.push_back(Worded(kRecordsWrapped, {Records(t.wrappedRecords, kDataRecordKind)}));
-  // Only a file read to its end can be said to lack data.
-  if (t.completed && t.dataRecords == 0) concerns.push_back(Worded(kNoDataAtAll, {done}));
-  return concerns;
-}
-
 // Why the end record may be missing: srec_cat leaves it out of Motorola and
 // Tektronix files given no execution start address, and ends the other
 // formats' files with it always.
@@ -111,17 +71,12 @@ std::string MissingEndRecordCause() {
 }
 
 // A file read to its end without an end record lost nothing of what it
-// holds: srec_cat writes such files. Said, but no fault.
-std::vector<std::string> FileRemarks() {
+// holds: srec_cat writes such files. Said, but no fault: a fault of the
+// file ends the run before the job.
+std::vector<std::string> FileConcerns() {
   const JobTally& t = Tally;
-  if (Settings.Format == Binary || !t.completed || !t.endRecordMissing || t.dataRecords == 0) return {};
+  if (Settings.Format == Binary || !t.completed || !t.endRecordMissing) return {};
   return {Worded(kNoEndRecord, {MissingEndRecordCause()})};
-}
-
-// The faults, then the remarks.
-std::vector<std::string> FileConcerns(std::vector<std::string> faults) {
-  for (const std::string& remark : FileRemarks()) faults.push_back(remark);
-  return faults;
 }
 
 // The file's concerns on a line of their own.
@@ -152,30 +107,27 @@ JobWords BurnVerdict() {
   if (t.cellsUntakable > 0)
     return {Outcome::BurnRefused, Worded(t.cellsUntakable == 1 ? kOneUntakable : kManyUntakable,
                                          {Number(t.cellsUntakable), Named(t.firstUntakable, t.cellsUntakable, true)})};
-  std::vector<std::string> faults = FileFaults(kBurntDone);
-  Outcome outcome = !t.completed ? Outcome::BurnEndedEarly
-                    : t.cellsPassedOver > 0 || !faults.empty() ? Outcome::BurnFinishedWithFaults
-                                                               : Outcome::BurnComplete;
+  Outcome outcome = !t.completed            ? Outcome::BurnEndedEarly
+                    : t.cellsPassedOver > 0 ? Outcome::BurnFinishedWithFaults
+                                            : Outcome::BurnComplete;
   std::string counts = Worded(kBurntAndVerified, {Cells(t.cellsVerified)});
   if (t.cellsRetried > 0) counts += Worded(kRetried, {Number(t.cellsRetried)});
   if (t.cellsPassedOver > 0) counts += PassedOver();
   if (t.failing)
     counts += Worded(kFailingCell, {Hex(t.failing->cell), Byte(t.failing->expected), Byte(t.failing->held)});
   if (Settings.Intelligent) counts += Work();
-  return {outcome, counts, FileConcerns(faults)};
+  return {outcome, counts, FileConcerns()};
 }
 
 JobWords VerifyVerdict() {
   const JobTally& t = Tally;
-  std::vector<std::string> faults = FileFaults(kComparedDone);
-  std::vector<std::string> concerns = FileConcerns(faults);
+  std::vector<std::string> concerns = FileConcerns();
   std::string counts = Worded(kCompared, {Cells(t.cellsCompared)});
   if (t.cellsDiffering > 0)
     counts = Worded(kDiffering, {Number(t.cellsDiffering), counts, Number(t.cellsStillBurnable),
                                  Named(t.firstDiffering, t.cellsDiffering, true)});
   if (!t.completed) return {Outcome::VerifyEndedEarly, counts, concerns};
   if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts, concerns};
-  if (!faults.empty()) return {Outcome::VerifyFinishedWithFaults, Worded(kAllEqualWithFaults, {counts}), concerns};
   return {Outcome::VerifyComplete, Worded(kAllEqual, {Cells(t.cellsCompared)}), concerns};
 }
 

@@ -11,8 +11,6 @@ size_t LineLength(size_t count) { return 12 + 3 * count; }
 
 uint8_t Count(std::string_view line) { return ByteField(line, 1); }
 
-size_t RecordLength(std::string_view line) { return LineLength(Count(line)); }
-
 bool Recognises(std::string_view line) {
   return CharacterAt(line, 8, ':') && CharacterAt(line, 3, ' ');
 }
@@ -33,14 +31,24 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
 }
 
 // The blanks between the data bytes are not looked at.
-bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
+bool FieldsAreHex(std::string_view line, size_t count) {
+  bool hex = IsHexText(Field(line, 1, 2)) && IsHexText(Field(line, 4, 4)) &&
+             IsHexText(Field(line, 3 * count + 9, 4));
+  for (size_t i = 0; hex && i < count; ++i) hex = IsHexText(Field(line, 9 + 3 * i, 2));
+  return hex;
+}
+
+ParsedLine Read(std::string_view line) {
   uint8_t count = Count(line);
-  address = WordField(line, 4);
+  if (line.size() < LineLength(count)) return FaultyLine(LineFault::Cut);
+  uint16_t address = WordField(line, 4);
   uint16_t checksum = WordField(line, 3 * count + 9);
-  data = ByteFields(line, count, 9, 3);
-  return static_cast<uint16_t>(ByteSum(data)) == checksum;
+  std::vector<uint8_t> data = ByteFields(line, count, 9, 3);
+  if (static_cast<uint16_t>(ByteSum(data)) != checksum) return FaultyLine(LineFault::Checksum);
+  if (!FieldsAreHex(line, count)) return FaultyLine(LineFault::NoHexDigit);
+  return {RecordKind::Data, address, std::move(data)};
 }
 
 }  // namespace
 
-constinit const FormatFacts kElektorFacts{Elektor, 80, "", Recognises, RecordLength, Write, Read};
+constinit const FormatFacts kElektorFacts{Elektor, 80, "", Recognises, Write, Read};

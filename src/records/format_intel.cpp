@@ -1,6 +1,8 @@
-// Intel: ":" count(2) address(4) type "00" data(2 each) checksum(2).
-// The checksum is the two's complement of count + address bytes + data, so
-// the whole record sums to 0 modulo 256.
+// Intel: ":" count(2) address(4) type(2) data(2 each) checksum(2). The
+// checksum is the two's complement of count + address bytes + type + data,
+// so the whole record sums to 0 modulo 256. Types: 00 data, 01 end, 02 and
+// 04 a base address for the data records after them (segment: times 16,
+// linear: times 10000h), 03 and 05 a start address.
 #include "records/formats.h"
 #include "records/hex_text.h"
 #include "records/record_fields.h"
@@ -11,11 +13,7 @@ size_t LineLength(size_t count) { return 11 + 2 * count; }
 
 uint8_t Count(std::string_view line) { return ByteField(line, 2); }
 
-size_t RecordLength(std::string_view line) { return LineLength(Count(line)); }
-
-bool Recognises(std::string_view line) {
-  return CharacterAt(line, 1, ':') && CharacterAt(line, 8, '0') && CharacterAt(line, 9, '0');
-}
+bool Recognises(std::string_view line) { return CharacterAt(line, 1, ':'); }
 
 std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   auto count = static_cast<uint8_t>(data.size());
@@ -31,15 +29,37 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   return line;
 }
 
-bool Read(std::string_view line, uint16_t& address, std::vector<uint8_t>& data) {
+uint32_t BaseValue(const std::vector<uint8_t>& data) {
+  uint32_t value = 0;
+  for (uint8_t byte : data) value = (value << 8) | byte;
+  return value;
+}
+
+ParsedLine Typed(uint8_t type, uint16_t address, std::vector<uint8_t> data) {
+  switch (type) {
+    case 0x00: return {RecordKind::Data, address, std::move(data)};
+    case 0x01: return {RecordKind::End};
+    case 0x02: return {RecordKind::SegmentBase, BaseValue(data) << 4};
+    case 0x04: return {RecordKind::LinearBase, BaseValue(data) << 16};
+    case 0x03:
+    case 0x05: return {RecordKind::NoData};
+  }
+  return FaultyLine(LineFault::IntelType);
+}
+
+ParsedLine Read(std::string_view line) {
   uint8_t count = Count(line);
-  address = WordField(line, 4);
+  if (line.size() < LineLength(count)) return FaultyLine(LineFault::Cut);
+  uint16_t address = WordField(line, 4);
+  uint8_t type = ByteField(line, 8);
+  std::vector<uint8_t> data = ByteFields(line, count, 10, 2);
   uint8_t checksum = ByteField(line, 2 * count + 10);
-  data = ByteFields(line, count, 10, 2);
-  return (count + AddressByteSum(address) + ByteSum(data) + checksum) % 0x100 == 0;
+  if ((count + AddressByteSum(address) + type + ByteSum(data) + checksum) % 0x100 != 0)
+    return FaultyLine(LineFault::Checksum);
+  if (!IsHexText(Field(line, 2, LineLength(count) - 1))) return FaultyLine(LineFault::NoHexDigit);
+  return Typed(type, address, std::move(data));
 }
 
 }  // namespace
 
-constinit const FormatFacts kIntelFacts{Intel, 120, ":00000001FF", Recognises, RecordLength,
-                                       Write, Read};
+constinit const FormatFacts kIntelFacts{Intel, 120, ":00000001FF", Recognises, Write, Read};

@@ -6,27 +6,26 @@
 #include <vector>
 
 #include "records/record_format.h"
+#include "records/record_line.h"
 
 // Everything the writer and the reader know of one text format. Each format
 // keeps its facts in its own file (format_intel.cpp and so on), so its
-// layout, checksum and end record are read in one place.
+// layout, checksum and record types are read in one place.
 struct FormatFacts {
   RecordFormat format;
   // The longest block the writer takes; it keeps every line within 255
   // characters. The reader takes counts up to 255.
   size_t maxDataBytes;
-  // Empty when the format has none.
+  // The writer's; empty when the format has none.
   std::string_view endRecord;
   // Whether the line's fixed characters mark it as this format.
   bool (*recognises)(std::string_view line);
-  // The characters a recognised line needs for the fields its count calls
-  // for, through the last checksum; what follows them is not looked at.
-  size_t (*recordLength)(std::string_view line);
   // One record line; data holds at most maxDataBytes.
   std::string (*write)(uint16_t address, const std::vector<uint8_t>& data);
-  // Decodes a recognised line that holds its fields. The address is stored as soon as it is read;
-  // gives false, with data left incomplete, when the checksum fails.
-  bool (*read)(std::string_view line, uint16_t& address, std::vector<uint8_t>& data);
+  // Decodes a recognised line: a line that ends before the fields its count
+  // calls for is cut, then the checksum is tested, then the fields' digits.
+  // What follows the last checksum is not looked at.
+  ParsedLine (*read)(std::string_view line);
 };
 
 extern const FormatFacts kIntelFacts;

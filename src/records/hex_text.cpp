@@ -1,5 +1,7 @@
 #include "records/hex_text.h"
 
+#include <cctype>
+
 #include "platform/number.h"
 
 namespace {
@@ -29,4 +31,10 @@ uint16_t HexValue(std::string_view text) {
     value = static_cast<uint16_t>((value << 4) | digit);
   }
   return value;
+}
+
+bool IsHexText(std::string_view text) {
+  for (char c : text)
+    if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
+  return true;
 }

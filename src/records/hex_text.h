@@ -12,3 +12,6 @@ std::string HexWord(uint16_t value);
 // checksum. The digit value is ORed in as a whole byte, so values of 16 and
 // more reach into the previous digit; only the last four digits survive.
 uint16_t HexValue(std::string_view text);
+
+// Whether every character is a hex digit, in either case.
+bool IsHexText(std::string_view text);

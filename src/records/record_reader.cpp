@@ -1,35 +1,47 @@
 #include "records/record_reader.h"
 
-#include "platform/run/program_end.h"
-#include "platform/terminal/console.h"
-#include "platform/terminal/visible_text.h"
 #include "records/formats.h"
-#include "texts/screen_texts.h"
 
 namespace {
 
-[[noreturn]] void ReportChecksumFailure(const std::string& line) {
-  WriteLine(kChecksumFailureLine);
-  WriteLine(Visible(line));
-  Halt(kExitRefused);
+constexpr uint64_t kLastCell = 0xFFFF;
+
+RecordResult Faulty(LineFault fault) { return {LineKind::Fault, 0, {}, fault}; }
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+RecordResult Cells(const ParsedLine& parsed, uint32_t base) {
+  uint64_t first = uint64_t{parsed.address} + base;
+  if (!parsed.data.empty() && first + (parsed.data.size() - 1) > kLastCell)
+    return Faulty(LineFault::PastLastCell);
+  return {LineKind::Data, static_cast<uint16_t>(first), parsed.data};
 }
 
 }  // namespace
 
-std::vector<uint8_t> ParseRecord(const std::string& line, uint16_t& address, RecordFormat& format) {
+RecordResult ReadRecordLine(std::string_view line, RecordReading& reading) {
   const FormatFacts* facts = DetectFormat(line);
-  if (facts == nullptr) return {};
-  format = facts->format;
-  if (IsEndRecord(line, format)) return {};
-  // A cut line would pass with its missing fields as zeros: the sums of
-  // count and address alone can meet the rule.
-  if (line.size() < facts->recordLength(line)) ReportChecksumFailure(line);
-  std::vector<uint8_t> data;
-  if (!facts->read(line, address, data)) ReportChecksumFailure(line);
-  return data;
+  if (facts == nullptr)
+    return IsBlank(line) || !reading.recordSeen ? RecordResult{} : Faulty(LineFault::NoRecord);
+  ParsedLine parsed = facts->read(line);
+  if (parsed.fault != LineFault::None) return Faulty(parsed.fault);
+  if (parsed.kind == RecordKind::End) {
+    if (reading.recordSeen && facts->format != reading.format) return {};
+    reading.format = facts->format;
+    return {LineKind::End};
+  }
+  reading.format = facts->format;
+  reading.recordSeen = true;
+  switch (parsed.kind) {
+    case RecordKind::Data: return Cells(parsed, facts->format == Intel ? reading.intelBase : 0);
+    case RecordKind::SegmentBase:
+    case RecordKind::LinearBase: reading.intelBase = parsed.address; return {};
+    default: return {};
+  }
 }
 
-bool IsEndRecord(const std::string& line, RecordFormat format) {
-  std::string_view end = FactsOf(format).endRecord;
-  return !end.empty() && line.starts_with(end);
+const FormatFacts* WellFormedRecord(std::string_view line) {
+  const FormatFacts* facts = DetectFormat(line);
+  if (facts == nullptr || facts->read(line).fault != LineFault::None) return nullptr;
+  return facts;
 }

@@ -1,20 +1,42 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/record_format.h"
+#include "records/record_line.h"
 
-// Decodes one line of a hex record file (without line end). The line's format
-// is recognised from fixed characters and stored in format; the address of
-// the first data byte is stored in address. Gives the data bytes, empty for a
-// line that is not recognised (address and format untouched), an end record
-// (address untouched) or a record without data. A record whose checksum
-// fails, or whose line ends before the data and checksum its count calls
-// for, is reported with the line and ends the run with kExitRefused.
-std::vector<uint8_t> ParseRecord(const std::string& line, uint16_t& address, RecordFormat& format);
+struct FormatFacts;
 
-// Whether the line begins with the end record of the format; never for
-// Elektor, whose files are read to their end. A format outside 1 to 5 is a
-// consistency stop.
-bool IsEndRecord(const std::string& line, RecordFormat format);
+// What one line of a hex record file gives the job.
+enum class LineKind {
+  Skipped,  // blank, before the first record, or a record of no cells
+  Data,
+  End,      // the file's end record: the lines after it are not read
+  Fault,
+};
+
+struct RecordResult {
+  LineKind kind = LineKind::Skipped;
+  uint16_t address = 0;  // the first data byte's cell
+  std::vector<uint8_t> data = {};
+  LineFault fault = LineFault::None;
+};
+
+// What the lines read so far leave for the next one.
+struct RecordReading {
+  // Of the last record read: an end record of another format is passed
+  // over, as in a file that mixes formats.
+  RecordFormat format = Intel;
+  bool recordSeen = false;
+  uint32_t intelBase = 0;  // from the last Intel extended address record
+};
+
+// Decodes one line (without line end), its format recognised from fixed
+// characters. A record whose cells pass FFFFh, or that wraps, is a fault,
+// and so is a line of no known format once a record has been read.
+RecordResult ReadRecordLine(std::string_view line, RecordReading& reading);
+
+// The format of a line that is a record without a fault, read by itself;
+// none for any other line.
+const FormatFacts* WellFormedRecord(std::string_view line);

@@ -6,8 +6,8 @@
 enum ExitCode : int {
   // The usage screen, a job completed, the operator aborted or declined.
   kExitDone = 0,
-  // A refused command line, or a hex line that fails its checksum: a bad
-  // input must not look like a success to a script.
+  // A refused command line, or a hex file with a fault (a line that fails
+  // its checksum, say): a bad input must not look like a success to a script.
   kExitRefused = 1,
   // kelvaro-sim refused one of its own options before the program ran.
   kExitSimRefused = 2,

@@ -38,9 +38,6 @@ inline constexpr std::string_view kEnterWaitLine = "Wenn es losgehen kann, drüc
 
 inline constexpr std::string_view kOverwriteQuestion = "Datei existiert schon. Überschreiben? (j/n) ";
 
-// Above the bad hex line, which follows on a line of its own.
-inline constexpr std::string_view kChecksumFailureLine = "CRC-Summe falsch in:";
-
 // With fewer than four arguments.
 inline constexpr std::string_view kUsageLines[] = {
     "KELVARO",

@@ -21,7 +21,6 @@ constexpr std::array<OutcomeText, std::size(kOutcomes)> kOutcomeTexts = {{
     {"read ended early", "read ended early"},
     {"verify complete", "verify done"},
     {"verify found differences", "verify found differences"},
-    {"verify finished with faults", "verify finished with faults"},
     {"verify ended early", "verify ended early"},
     {"blank check complete", "blank check done"},
     {"blank check found written cells", "blank check found written cells"},

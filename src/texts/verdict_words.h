@@ -5,15 +5,14 @@
 
 // What a job's verdict says the chip now holds, before the counts.
 enum class Outcome {
-  BurnComplete,  // every cell the file gave burnt and verified, nothing of the file left out
-  BurnFinishedWithFaults,
+  BurnComplete,  // every cell the file gave burnt and verified
+  BurnFinishedWithFaults,  // cells passed over after a failed verify
   BurnEndedEarly,
   BurnRefused,  // the chip cannot take the file: nothing burnt
   ReadComplete,
   ReadEndedEarly,
-  VerifyComplete,  // every cell the file gave equal, nothing of it left out
+  VerifyComplete,  // every cell the file gave equal
   VerifyFoundDifferences,
-  VerifyFinishedWithFaults,
   VerifyEndedEarly,
   BlankCheckComplete,
   BlankCheckFoundWrittenCells,
@@ -24,7 +23,7 @@ inline constexpr Outcome kOutcomes[] = {
     Outcome::BurnComplete,           Outcome::BurnFinishedWithFaults,   Outcome::BurnEndedEarly,
     Outcome::BurnRefused,
     Outcome::ReadComplete,           Outcome::ReadEndedEarly,           Outcome::VerifyComplete,
-    Outcome::VerifyFoundDifferences, Outcome::VerifyFinishedWithFaults, Outcome::VerifyEndedEarly,
+    Outcome::VerifyFoundDifferences, Outcome::VerifyEndedEarly,
     Outcome::BlankCheckComplete,     Outcome::BlankCheckFoundWrittenCells, Outcome::BlankCheckEndedEarly,
 };
 
@@ -32,8 +31,6 @@ inline constexpr Outcome kOutcomes[] = {
 // a value, in order (see Worded).
 inline constexpr std::string_view kOneCell = "{} cell";
 inline constexpr std::string_view kManyCells = "{} cells";
-inline constexpr std::string_view kOneRecord = "{} {} record";
-inline constexpr std::string_view kManyRecords = "{} {} records";
 inline constexpr std::string_view kNoCellRead = "no cell read";
 inline constexpr std::string_view kCellRange = " ({} to {})";
 inline constexpr std::string_view kOneCellRange = " ({})";
@@ -58,25 +55,12 @@ inline constexpr std::string_view kManyUntakable =
     "{} cells hold a 0 where the file wants a 1, the chip is not erased; nothing was burnt: {}";
 inline constexpr std::string_view kCompared = "{} compared";
 inline constexpr std::string_view kDiffering = "{} of {} differ, {} of them could still be burnt without an erase: {}";
-inline constexpr std::string_view kAllEqualWithFaults = "{}, all equal";
 inline constexpr std::string_view kAllEqual = "all {} equal";
 inline constexpr std::string_view kChecked = "{} checked";
 inline constexpr std::string_view kNotErased = "{} of {} not erased: {}";
 inline constexpr std::string_view kAllErased = "all {} erased";
-// A hex file's line: its name, then what of it did not reach the chip or
-// the comparison ("burnt" or "compared"), then what is only remarked.
+// A hex file's line: its name, then what is remarked of it.
 inline constexpr std::string_view kAboutTheFile = "{}: {}";
-inline constexpr std::string_view kBurntDone = "burnt";
-inline constexpr std::string_view kComparedDone = "compared";
-inline constexpr std::string_view kWideRecordKind = "S2/S3 data";
-inline constexpr std::string_view kWideRecordsSkipped =
-    "{} skipped, only S1 records are {} (srec_cat {} -Motorola -o {} -Motorola -Address_Length=2 "
-    "-Execution_Start_Address=0 rewrites them as S1)";
-inline constexpr std::string_view kExtendedAddressKind = "Intel extended address";
-inline constexpr std::string_view kExtendedAddressesIgnored = "{} ignored, the data went to their 16-bit addresses";
-inline constexpr std::string_view kDataRecordKind = "data";
-inline constexpr std::string_view kRecordsWrapped = "{} ran past FFFFh and went on at 0000h";
-inline constexpr std::string_view kNoDataAtAll = "no data at all: nothing was {}";
 inline constexpr std::string_view kNoEndRecord = "it has no end record, and every line of it was read ({})";
 inline constexpr std::string_view kEndRecordOnlyWithStart =
     "srec_cat writes an end record only when given an execution start address, e.g. -Execution_Start_Address=0";

@@ -222,26 +222,25 @@ TEST_P(VerifyHexFileTest, ReadsTheFileAsABurnDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Files, VerifyHexFileTest,
     ::testing::Values(
-        // A line cut short is bad as one with a wrong checksum: the report, and the end.
+        // A line cut short is bad as one with a wrong checksum: the report,
+        // and the end, before the job.
         HexFileCase{"CutLine", Record(Intel, 0x100, {1, 2}) + Line(":0301020003") + Line(":00000001FF"), 1,
-                    "kelvaro: verify ended early: 2 cells compared\n"},
+                    "kelvaro: refused: {hex} line 2: it ends before the fields and checksum its "
+                    "count calls for; nothing was done\n"},
         HexFileCase{"WrongChecksum", Record(Intel, 0x100, {1, 2, 3}).replace(15, 2, "00"), 1,
-                    "kelvaro: verify ended early: 0 cells compared\n"},
+                    "kelvaro: refused: {hex} line 1: its checksum is wrong; nothing was done\n"},
         HexFileCase{"WideRecords",
-                    Record(Motorola, 0x100, {1, 2, 3}) + Line("S2080012340102030499") + Line("S9030000FC"), 0,
-                    "kelvaro: verify finished with faults: 3 cells compared, all equal\n"
-                    "kelvaro: {hex}: 1 S2/S3 data record skipped, only S1 records are compared (srec_cat "
-                    "{hex} -Motorola -o {stem}-s1.HEX -Motorola -Address_Length=2 "
-                    "-Execution_Start_Address=0 rewrites them as S1)\n"},
+                    Record(Motorola, 0x100, {1}) + Line("S2060001010203F2") + Line("S9030000FC"), 0,
+                    "kelvaro: verify complete: all 3 cells equal\n"},
         // As srec_cat writes Motorola and Tektronix files without a start address.
         HexFileCase{"NoEndRecord", Record(Motorola, 0x100, {1, 2, 3}), 0,
                     "kelvaro: verify complete: all 3 cells equal\n"
                     "kelvaro: {hex}: it has no end record, and every line of it was read (srec_cat "
                     "writes an end record only when given an execution start address, e.g. "
                     "-Execution_Start_Address=0)\n"},
-        HexFileCase{"NoData", "nothing here\r\n", 0,
-                    "kelvaro: verify finished with faults: 0 cells compared, all equal\n"
-                    "kelvaro: {hex}: no data at all: nothing was compared\n"}),
+        HexFileCase{"NoData", "nothing here\r\n", 1,
+                    "kelvaro: refused: {hex} holds no record of the five formats (Intel, Elektor, "
+                    "Motorola, MOS Technology, Tektronix); nothing was done\n"}),
     [](const auto& info) { return info.param.name; });
 
 struct BlankCase {

@@ -75,9 +75,15 @@ TEST_P(ReadHexTest, WritesOneRecordPerGroupAndTheEndRecordAndBurnsBackIntoTheRan
   std::string lastCell = empty ? "" : std::to_string(last.address + last.size - 1);
   EXPECT_EQ(JobRow(read, "Lese"), "Lese Speicherzelle " + lastCell + ", fertig.");
 
-  // The file read back into an erased chip programs the range and no other cell.
+  // The file read back into an erased chip programs the range and no other
+  // cell; a file of no data is refused.
   chip = dir.File("copy.bin");
   ProgramRun burn = Burn();
+  if (empty) {
+    EXPECT_EQ(burn.exitCode, 1) << burn.output << burn.errors;
+    EXPECT_EQ(RowWith(Seen(burn), "Keine Daten in der Datei."), 2) << burn.output;
+    return;
+  }
   ASSERT_EQ(burn.exitCode, 0) << burn.output << burn.errors;
   EXPECT_EQ(JobRow(burn, "Brenne"), "Brenne Speicherzelle " + lastCell + ", fertig.");
   std::string burnt = ReadWholeFile(chip);
@@ -232,25 +238,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0x10, 0x11}, {0x11, 0x12}, {0x20, 0x21}, {0x21, 0x22}, {0x30, 0x31},
                   {0x31, 0x32}, {0x40, 0x41}, {0x41, 0x42}, {0x50, 0x51}, {0x51, 0x52},
                   {0x60, 0x61}}},
-        // Elektor has no end record, and a Motorola end record with another
-        // start address is none: both files are read to their end, also
-        // when the last line has no line end.
+        // Elektor has no end record: its file is read to its end, also
+        // when the last line has no line end. A Motorola end record with a
+        // start address ends the file as any other does.
         BurnCase{"ElektorIsReadToItsEnd",
                  Record(Elektor, 0x100, {0xA0}) + Line("") + Record(Elektor, 0x101, {0xA1}) +
                      FormatRecord(Elektor, 0x102, {0xA2}),
                  {256, 257, 258},
                  {{0x100, 0xA0}, {0x101, 0xA1}, {0x102, 0xA2}}},
-        BurnCase{"AnotherMotorolaStartIsNoEnd",
+        BurnCase{"AnotherMotorolaStartIsAnEnd",
                  Record(Motorola, 0x100, {0xB0}) + Line("S9030100FB") +
                      FormatRecord(Motorola, 0x101, {0xB1}),
-                 {256, 257},
-                 {{0x100, 0xB0}, {0x101, 0xB1}}},
-        BurnCase{"NoDataRecords",
-                 Line("") + Line("   ") + Line("# a comment") + Line("s1030000FC") +
-                     Line(":020000021000EC") + Line("S0030000FC") + Record(Intel, 0x200, {}) +
-                     Record(Elektor, 0x200, {}) + Line(":00000001FF"),
-                 {},
-                 {}},
+                 {256},
+                 {{0x100, 0xB0}}},
         BurnCase{"BlankAndUnknownLinesAreSkipped",
                  Line("") + Line("hello") + Record(Intel, 0x300, {0x01}) + Line("\t") +
                      Line("S5030001FB") + Record(Intel, 0x301, {0x02}) + Line(":00000001FF"),
@@ -262,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                      Record(Intel, 0x200, {0x30}) + Line(":00000001FF"),
                  {512, 513, 256, 512},
                  {{0x200, 0x30}, {0x201, 0xF1}, {0x100, 0x55}}},
-        BurnCase{"ARecordRunsOnFromTheLastCellToCellZero",
-                 Record(Motorola, 0xFFFE, {0xC1, 0xC2, 0xC3, 0xC4}) + Line("S9030000FC"),
-                 {65534, 65535, 0, 1},
-                 {{0xFFFE, 0xC1}, {0xFFFF, 0xC2}, {0x0000, 0xC3}, {0x0001, 0xC4}}}),
+        BurnCase{"ARecordEndsAtTheLastCell",
+                 Record(Motorola, 0xFFFE, {0xC1, 0xC2}) + Line("S9030000FC"),
+                 {65534, 65535},
+                 {{0xFFFE, 0xC1}, {0xFFFF, 0xC2}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HexJobTest, LinesWithoutDataMakeNoEscTest) {
@@ -288,23 +288,20 @@ TEST_F(HexJobTest, RetryBurnsTheSameRecordByteIntoTheSameCell) {
   EXPECT_EQ(ReadWholeFile(chip).substr(0x100, 4), "\x12\x34\x56\xff");
 }
 
-TEST_F(HexJobTest, AChecksumErrorEndsTheBurnAfterTheEarlierLinesWereBurnt) {
+TEST_F(HexJobTest, AChecksumErrorEndsTheRunBeforeTheFirstCellIsBurnt) {
   std::string bad = ":04002000A1A2A3A4FF";
   WriteWholeFile(hex, Record(Intel, 0x00, {1, 2, 3, 4}) + Record(Intel, 0x10, {5, 6, 7, 8}) +
                           Line(bad) + Record(Intel, 0x30, {9, 10}) + Line(":00000001FF"));
   ProgramRun burn = Burn("\n", {}, {"--trace", trace});
   EXPECT_EQ(burn.exitCode, 1) << burn.output << burn.errors;
   ScreenModel screen = Seen(burn);
-  int row = RowWith(screen, "Brenne");
-  EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle 19CRC-Summe falsch in:");
+  int row = RowWith(screen, "CRC-Summe falsch in:");
+  EXPECT_EQ(screen.Row(row), "CRC-Summe falsch in:");
   EXPECT_EQ(screen.Row(row + 1), bad);
-  EXPECT_EQ(RowWith(screen, "fertig"), 0);
-  std::string expected = Erased(65536);
-  expected.replace(0x00, 4, "\x01\x02\x03\x04");
-  expected.replace(0x10, 4, "\x05\x06\x07\x08");
-  EXPECT_EQ(ReadWholeFile(chip), expected);
-  std::string tail = ReadWholeFile(trace);
-  EXPECT_NE(tail.find("end mask B8 vector0F default"), std::string::npos);
+  EXPECT_EQ(RowWith(screen, "Brenne"), 0);
+  EXPECT_EQ(RowWith(screen, "Enter"), 0);
+  EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
+  EXPECT_EQ(burn.errors, "kelvaro: refused: " + hex + " line 3: its checksum is wrong; nothing was done\n");
 }
 
 }  // namespace

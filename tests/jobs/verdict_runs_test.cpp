@@ -33,9 +33,8 @@ std::string IntelFile(uint16_t address, std::vector<uint8_t> data) {
   return Record(Intel, address, data) + Line(EndRecord(Intel));
 }
 
-const std::string kS2Line = "S2080012340102030499\r\n";
-const std::string kSrecCat =
-    "-Motorola -Address_Length=2 -Execution_Start_Address=0 rewrites them as S1)";
+const std::string kS2Line = "S20800123401020304A7\r\n";
+const std::string kPastLastCell = ": its cells pass FFFFh, the last cell of a 64 KB EPROM; nothing was done\n";
 
 const std::string kNoEndRecord =
     "it has no end record, and every line of it was read (srec_cat writes an end record only when "
@@ -111,50 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
         RunVerdictCase{"ElektorHasNoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Elektor, 0x100, {1, 2}), {}, "\n", {}, 0,
                     "kelvaro: burn complete: 2 cells burnt and verified\n"},
+        // S2 and S3 records of cells up to FFFFh burn as S1 records do.
         RunVerdictCase{"OnlyWideRecords", {"1", "0", "B", "@my rom.HEX", "1"}, "my rom.HEX",
                     kS2Line + Line("S804000000FB"), {}, "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
-                    "kelvaro: {dir}/my rom.HEX: 1 S2/S3 data record skipped, only S1 records are "
-                    "burnt (srec_cat '{dir}/my rom.HEX' -Motorola -o '{dir}/my rom-s1.HEX' " + kSrecCat +
-                    "; no data at all: nothing was burnt\n"},
+                    "kelvaro: burn complete: 4 cells burnt and verified\n"},
         RunVerdictCase{"SomeWideRecords", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
-                    Record(Motorola, 0x100, {1}) + kS2Line + kS2Line + Line(EndRecord(Motorola)), {},
-                    "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: 2 S2/S3 data records skipped, only S1 records are burnt "
-                    "(srec_cat {dir}/ROM.HEX -Motorola -o {dir}/ROM-s1.HEX " + kSrecCat + "\n"},
+                    Record(Motorola, 0x100, {1}) + kS2Line + Line("S3090000200005060708BC") +
+                        Line(EndRecord(Motorola)),
+                    {}, "\n", {}, 0, "kelvaro: burn complete: 9 cells burnt and verified\n"},
+        // Cells the file names past FFFFh refuse the whole file before the job.
         RunVerdictCase{"ExtendedAddress", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Line(":020000040000FA") + Line(":020000040001F9") + IntelFile(0x10, {7}), {},
-                    "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 1 cell burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: 1 Intel extended address record ignored, the data went "
-                    "to their 16-bit addresses\n"},
+                    "\n", {}, 1, "kelvaro: refused: {dir}/ROM.HEX line 3" + kPastLastCell},
         RunVerdictCase{"WrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
-                    IntelFile(0xFFFE, {1, 2, 3, 4}), {}, "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 4 cells burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h\n"},
+                    IntelFile(0xFFFE, {1, 2, 3, 4}), {}, "\n", {}, 1,
+                    "kelvaro: refused: {dir}/ROM.HEX line 1" + kPastLastCell},
         // srec_cat's Motorola and Tektronix files without a start address.
         RunVerdictCase{"NoEndRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Motorola, 0x100, {1, 2}) + Record(Tektronix, 0x200, {3}), {}, "\n", {}, 0,
                     "kelvaro: burn complete: 3 cells burnt and verified\n"
                     "kelvaro: {dir}/ROM.HEX: " + kNoEndRecord + "\n"},
         RunVerdictCase{"NoEndRecordAndAWrappedRecord", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
-                    Record(Intel, 0xFFFF, {1, 2}), {}, "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 2 cells burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: 1 data record ran past FFFFh and went on at 0000h; " +
-                        kIntelNoEndRecord + "\n"},
+                    Record(Intel, 0xFFFF, {1, 2}), {}, "\n", {}, 1,
+                    "kelvaro: refused: {dir}/ROM.HEX line 1" + kPastLastCell},
         RunVerdictCase{"NoEndRecordAndACellPassedOver", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}), {"--weak", "257:2"}, "\n", Answers("f"), 0,
                     "kelvaro: burn finished with faults: 1 cell burnt and verified; 1 cell passed "
                     "over after a failed verify: 0101h file 02h chip FFh\n"
                     "kelvaro: {dir}/ROM.HEX: " + kIntelNoEndRecord + "\n"},
         RunVerdictCase{"NoDataAtAll", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX", "no records here\r\n",
-                    {}, "\n", {}, 0,
-                    "kelvaro: burn finished with faults: 0 cells burnt and verified\n"
-                    "kelvaro: {dir}/ROM.HEX: no data at all: nothing was burnt\n"},
+                    {}, "\n", {}, 1,
+                    "kelvaro: refused: {dir}/ROM.HEX holds no record of the five formats (Intel, "
+                    "Elektor, Motorola, MOS Technology, Tektronix); nothing was done\n"},
         RunVerdictCase{"ChecksumFailure", {"1", "0", "B", "@ROM.HEX", "1"}, "ROM.HEX",
                     Record(Intel, 0x100, {1, 2}) + Line(":0101000001FF"), {}, "\n", {}, 1,
-                    "kelvaro: burn ended early: 2 cells burnt and verified\n"},
+                    "kelvaro: refused: {dir}/ROM.HEX line 2: its checksum is wrong; nothing was done\n"},
         RunVerdictCase{"UsageScreen", {}, "", "", {}, "", {}, 0, ""},
         // No job, no verdict: the refusal's own line only.
         RunVerdictCase{"RefusedCommandLine", {"1", "16", "L", "@out.bin", "0", "1"}, "", "", {}, "", {}, 1,

@@ -82,12 +82,8 @@ JobTally CellsRead(int32_t cells) {
   return tally;
 }
 
-JobTally HexBurn(int32_t data, int32_t wide, int32_t extended, int32_t wrapped, bool endMissing) {
+JobTally HexBurn(bool endMissing) {
   JobTally tally;
-  tally.dataRecords = data;
-  tally.wideRecords = wide;
-  tally.extendedAddresses = extended;
-  tally.wrappedRecords = wrapped;
   tally.endRecordMissing = endMissing;
   return tally;
 }
@@ -128,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "image); the failure: console output: No space left on device; exit code 28"},
                     kFullDisk},
         VerdictCase{"ABurnCompleteThenAFailure", 'B', Motorola, "ROM.HEX", 0,
-                    Completed(HexBurn(1, 0, 0, 0, true)),
+                    Completed(HexBurn(true)),
                     {"burn done, then the run failed: 0 cells burnt and verified; the failure: "
                      "console output: No space left on device; exit code 28",
                      "ROM.HEX: it has no end record, and every line of it was read (srec_cat writes "
@@ -138,40 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A failure before the job was through leaves the words of an early end.
         VerdictCase{"BrokenOffInTheRead", 'L', Binary, "a.bin", 0, Started(CellsRead(2)),
                     {"read ended early: 2 cells (0000h to 0001h) read; a.bin is incomplete"}, kBreak},
-        VerdictCase{"EveryConcernInOneLine", 'B', Intel, "ROM.HEX", 0, Completed(HexBurn(3, 2, 2, 2, true)),
-                    {"burn finished with faults: 0 cells burnt and verified",
-                     "ROM.HEX: 2 S2/S3 data records skipped, only S1 records are burnt (srec_cat "
-                     "ROM.HEX -Motorola -o ROM-s1.HEX -Motorola -Address_Length=2 "
-                     "-Execution_Start_Address=0 rewrites them as S1); 2 Intel extended address "
-                     "records ignored, the data went to their 16-bit addresses; 2 data records ran "
-                     "past FFFFh and went on at 0000h; it has no end record, and every line of it "
-                     "was read (srec_cat always ends Intel records with one: the file may have been "
-                     "cut short)"}},
         // srec_cat ends every Intel and MOS Technology file with its end
         // record: there its lack is no srec_cat habit, and may be a cut.
         VerdictCase{"AnIntelFileWithoutItsEndRecord", 'B', Intel, "ROM.HEX", 0,
-                    Completed(HexBurn(1, 0, 0, 0, true)),
+                    Completed(HexBurn(true)),
                     {"burn complete: 0 cells burnt and verified",
                      "ROM.HEX: it has no end record, and every line of it was read (srec_cat always "
                      "ends Intel records with one: the file may have been cut short)"}},
         VerdictCase{"AMosTechnologyFileWithoutItsEndRecord", 'V', MosTechnology, "ROM.HEX", 0,
-                    Completed(HexBurn(1, 0, 0, 0, true)),
+                    Completed(HexBurn(true)),
                     {"verify complete: all 0 cells equal",
                      "ROM.HEX: it has no end record, and every line of it was read (srec_cat always "
                      "ends MOS Technology records with one: the file may have been cut short)"}},
-        // A file not read to its end cannot be said to lack data or its end.
-        VerdictCase{"EndedEarlyWithAConcern", 'B', Motorola, "ROM.HEX", 0, Started(HexBurn(0, 1, 0, 0, true)),
-                    {"burn ended early: 0 cells burnt and verified",
-                     "ROM.HEX: 1 S2/S3 data record skipped, only S1 records are burnt (srec_cat "
-                     "ROM.HEX -Motorola -o ROM-s1.HEX -Motorola -Address_Length=2 "
-                     "-Execution_Start_Address=0 rewrites them as S1)"}},
-        VerdictCase{"ANameThatNeedsQuoting", 'B', Motorola, "it's.HEX", 0, Completed(HexBurn(1, 1, 0, 0, false)),
-                    {"burn finished with faults: 0 cells burnt and verified",
-                     "it's.HEX: 1 S2/S3 data record skipped, only S1 records are burnt (srec_cat "
-                     "'it'\\''s.HEX' -Motorola -o 'it'\\''s-s1.HEX' -Motorola -Address_Length=2 "
-                     "-Execution_Start_Address=0 rewrites them as S1)"}},
+        // A file not read to its end cannot be said to lack its end.
+        VerdictCase{"EndedEarlyWithoutAnEndRecord", 'B', Motorola, "ROM.HEX", 0, Started(HexBurn(true)),
+                    {"burn ended early: 0 cells burnt and verified"}},
         // A binary image has no records: none of them is missing.
-        VerdictCase{"ABinaryBurnLacksNoRecords", 'B', Binary, "a.bin", 0, Completed(HexBurn(0, 0, 0, 0, false)),
+        VerdictCase{"ABinaryBurnLacksNoRecords", 'B', Binary, "a.bin", 0, Completed(HexBurn(false)),
                     {"burn complete: 0 cells burnt and verified"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FromPeer>& info) { return TestName(info.param); });
 
 // srec_cat's own Tektronix checksums are sums of hex digits where this
-// system's writer sums bytes: the reader takes them, and still reports a
-// line whose data do not meet them.
+// system's writer sums bytes: the reader takes them, and still finds the
+// fault of a line whose data do not meet them.
 using PeerTektronix = RecordTest;
 
 TEST_F(PeerTektronix, SrecCatChecksumsAreTakenAndAChangedDigitIsReported) {
@@ -160,12 +160,12 @@ TEST_F(PeerTektronix, SrecCatChecksumsAreTakenAndAChangedDigitIsReported) {
                   dir));
   std::string line = ReadLines(dir.File("theirs.txt")).at(0);
   EXPECT_EQ(line, "/C0F0041FE05AFF0742");
-  uint16_t address = 0;
-  RecordFormat format = Tektronix;
-  EXPECT_EQ(ParseRecord(line, address, format), (std::vector<uint8_t>{0xE0, 0x5A, 0xFF, 0x07}));
-  EXPECT_EQ(address, 0xC0F0);
+  RecordReading reading{Tektronix};
+  RecordResult record = ReadRecordLine(line, reading);
+  EXPECT_EQ(record.data, (std::vector<uint8_t>{0xE0, 0x5A, 0xFF, 0x07}));
+  EXPECT_EQ(record.address, 0xC0F0);
   line[10] = '1';  // E0h becomes E1h
-  EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kExitRefused);
+  EXPECT_EQ(ReadRecordLine(line, reading).fault, LineFault::Checksum);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <cctype>
 
 #include "record_test_support.h"
+#include "records/formats.h"
 
 namespace {
 
 using RecordReader = RecordTest;
 
-// Address and format before a line is read, to see what the reader changes.
-constexpr uint16_t kUntouchedAddress = 0xBEEF;
+// The format a reading holds before the line, to see what the reader changes.
 constexpr RecordFormat kUntouchedFormat = Tektronix;
 
 struct ExampleLine {
@@ -29,6 +29,9 @@ const ExampleLine kExampleLines[] = {
     {Tektronix, "/C0F004B4E05AFF0740", 9, 2},
     // The standard Tektronix sums, of the single hex digits, as other tools write them.
     {Tektronix, "/C0F0041FE05AFF0742", 9, 2},
+    // Motorola data under 24- and 32-bit addresses, as srec_cat writes them.
+    {Motorola, "S20800C0F0E05AFF0707", 10, 2},
+    {Motorola, "S3090000C0F0E05AFF0706", 12, 2},
 };
 
 // The digits in lower case; the marks at the start stay as they are.
@@ -38,58 +41,84 @@ std::string LowerDigits(std::string line) {
   return line;
 }
 
+// The line read by itself, the reading before it holding format.
+RecordResult ReadAlone(const std::string& line, RecordReading& reading,
+                       RecordFormat format = kUntouchedFormat) {
+  reading = RecordReading{format};
+  return ReadRecordLine(line, reading);
+}
+
 TEST_F(RecordReader, ReadsTheExampleOfEachFormat) {
   for (const ExampleLine& example : kExampleLines) {
     // The writer's form, lower-case digits, and text after the checksum.
     for (const std::string& line :
          {example.line, LowerDigits(example.line), example.line + "  ; comment"}) {
-      uint16_t address = kUntouchedAddress;
-      RecordFormat format = example.format == Intel ? Motorola : Intel;
-      EXPECT_EQ(ParseRecord(line, address, format), kExampleData) << line;
-      EXPECT_EQ(address, 0xC0F0) << line;
-      EXPECT_EQ(format, example.format) << line;
+      RecordReading reading;
+      RecordResult record = ReadAlone(line, reading, example.format == Intel ? Motorola : Intel);
+      EXPECT_EQ(record.kind, LineKind::Data) << line;
+      EXPECT_EQ(record.data, kExampleData) << line;
+      EXPECT_EQ(record.address, 0xC0F0) << line;
+      EXPECT_EQ(reading.format, example.format) << line;
+      EXPECT_TRUE(reading.recordSeen) << line;
     }
   }
 }
 
 struct ReadCase {
   std::string line;
-  std::vector<uint8_t> data;
-  uint16_t address;     // after the line
+  LineKind kind;
   RecordFormat format;  // after the line
+  std::vector<uint8_t> data = {};
+  uint16_t address = 0;  // of a data record
 };
+
+void ExpectRead(const ReadCase& c, RecordFormat before = kUntouchedFormat) {
+  RecordReading reading;
+  RecordResult record = ReadAlone(c.line, reading, before);
+  EXPECT_EQ(record.kind, c.kind) << '"' << c.line << '"';
+  EXPECT_EQ(record.data, c.data) << '"' << c.line << '"';
+  if (c.kind == LineKind::Data) {
+    EXPECT_EQ(record.address, c.address) << '"' << c.line << '"';
+  }
+  EXPECT_EQ(reading.format, c.format) << '"' << c.line << '"';
+}
 
 TEST_F(RecordReader, LinesWithoutData) {
   const ReadCase cases[] = {
-      // Not recognised: address and format stay.
-      {"", {}, kUntouchedAddress, kUntouchedFormat},
-      {"hello", {}, kUntouchedAddress, kUntouchedFormat},
-      {"s107C0F0E05AFF0708", {}, kUntouchedAddress, kUntouchedFormat},
-      {":04C0F001E05AFF070B", {}, kUntouchedAddress, kUntouchedFormat},   // record type 01
-      {":00000001FF", {}, kUntouchedAddress, kUntouchedFormat},
-      {"S00600004844521B", {}, kUntouchedAddress, kUntouchedFormat},
-      {"S208C0F0E05AFF0708", {}, kUntouchedAddress, kUntouchedFormat},
-      {"S9030000FC", {}, kUntouchedAddress, kUntouchedFormat},
-      {"04C0F0:E0 5A", {}, kUntouchedAddress, kUntouchedFormat},          // no blank at 3
-      // Recognised end records: only the format changes.
-      {";00", {}, kUntouchedAddress, MosTechnology},
-      {";0000010001", {}, kUntouchedAddress, MosTechnology},
-      {";00C0F000B0", {}, kUntouchedAddress, MosTechnology},              // count 0 at C0F0h
-      {"/00000000", {}, kUntouchedAddress, Tektronix},
-      {"/0000000000", {}, kUntouchedAddress, Tektronix},
-      // Records of count 0 set the address.
-      {":00123400BA", {}, 0x1234, Intel},
-      {"00 1234:0000", {}, 0x1234, Elektor},
-      {"S1031234B6", {}, 0x1234, Motorola},
-      {"/1234004600", {}, 0x1234, Tektronix},
+      // Not recognised before any record: the format stays.
+      {"", LineKind::Skipped, kUntouchedFormat},
+      {"hello", LineKind::Skipped, kUntouchedFormat},
+      {"s107C0F0E05AFF0708", LineKind::Skipped, kUntouchedFormat},
+      {"S4030000FC", LineKind::Skipped, kUntouchedFormat},  // no Motorola type
+      {"%476E3109614F2FC9F4", LineKind::Skipped, kUntouchedFormat},
+      {"04C0F0:E0 5A", LineKind::Skipped, kUntouchedFormat},  // no blank at 3
+      // Records of no cells: the header, a count, a start address.
+      {"S00600004844521B", LineKind::Skipped, Motorola},
+      {"S5030003F9", LineKind::Skipped, Motorola},
+      {":0400000500000100F6", LineKind::Skipped, Intel},
+      {":0400000300001000E9", LineKind::Skipped, Intel},
+      {":020000040000FA", LineKind::Skipped, Intel},
+      // End records, whatever their address or count.
+      {":00000001FF", LineKind::End, Intel},
+      {":00000001ff", LineKind::End, Intel},
+      {":04C0F001E05AFF070B", LineKind::End, Intel},
+      {"S9030000FC", LineKind::End, Motorola},
+      {"S9031234B6", LineKind::End, Motorola},
+      {"S804000100FA", LineKind::End, Motorola},
+      {"S70500000100F9", LineKind::End, Motorola},
+      {";00", LineKind::End, MosTechnology},
+      {";0000010001", LineKind::End, MosTechnology},
+      {";00C0F000B0", LineKind::End, MosTechnology},  // count 0 at C0F0h
+      {"/00000000", LineKind::End, Tektronix},
+      {"/0000000000", LineKind::End, Tektronix},
+      {"/01000001", LineKind::End, Tektronix},  // srec_cat's, with a start address
+      {"/1234004600", LineKind::End, Tektronix},
+      // Records of count 0 are data records of no cells.
+      {":00123400BA", LineKind::Data, Intel, {}, 0x1234},
+      {"00 1234:0000", LineKind::Data, Elektor, {}, 0x1234},
+      {"S1031234B6", LineKind::Data, Motorola, {}, 0x1234},
   };
-  for (const ReadCase& c : cases) {
-    uint16_t address = kUntouchedAddress;
-    RecordFormat format = kUntouchedFormat;
-    EXPECT_EQ(ParseRecord(c.line, address, format), c.data) << '"' << c.line << '"';
-    EXPECT_EQ(address, c.address) << '"' << c.line << '"';
-    EXPECT_EQ(format, c.format) << '"' << c.line << '"';
-  }
+  for (const ReadCase& c : cases) ExpectRead(c);
 }
 
 // An Elektor line of count zero bytes, each with its blank, and the checksum.
@@ -104,91 +133,84 @@ TEST_F(RecordReader, AcceptsWhatTheWriterNeverWrites) {
       // Motorola counts below 3 wrap to 253..255 bytes, on a line long
       // enough to hold them. A file's lines never are (255 characters at
       // most): there such a record is cut, see below.
-      {"S10000FF" + std::string(2 * 253 + 2, '0'), std::vector<uint8_t>(253), 0x00FF, Motorola},
-      {"S10100FE" + std::string(2 * 254 + 2, '0'), std::vector<uint8_t>(254), 0x00FE, Motorola},
-      {"S10200FD" + std::string(2 * 255 + 2, '0'), std::vector<uint8_t>(255), 0x00FD, Motorola},
-      // A character that is no hex digit is just a digit value: G0 is 100h,
-      // whose low byte is 0.
-      {":01000000G0FF", {0x00}, 0x0000, Intel},
+      {"S10000FF" + std::string(2 * 253 + 2, '0'), LineKind::Data, Motorola,
+       std::vector<uint8_t>(253), 0x00FF},
+      {"S10100FE" + std::string(2 * 254 + 2, '0'), LineKind::Data, Motorola,
+       std::vector<uint8_t>(254), 0x00FE},
+      {"S10200FD" + std::string(2 * 255 + 2, '0'), LineKind::Data, Motorola,
+       std::vector<uint8_t>(255), 0x00FD},
       // The Elektor separators are not looked at.
-      {"04 C0F0:E0x5A-FF_07/0240", kExampleData, 0xC0F0, Elektor},
+      {"04 C0F0:E0x5A-FF_07/0240", LineKind::Data, Elektor, kExampleData, 0xC0F0},
       // The first matching rule wins: a blank at 3 and a colon at 8 make
-      // an Elektor line, whatever it begins with. Its count "S1" is C1h.
-      {ElektorZeros("S1 C0F0:", 0xC1), std::vector<uint8_t>(0xC1), 0xC0F0, Elektor},
+      // an Elektor line, whatever it begins with.
+      {ElektorZeros("01 C0F0:", 1), LineKind::Data, Elektor, {0}, 0xC0F0},
+      // Cells up to FFFFh under a wide address.
+      {"S20600FFFE0102F9", LineKind::Data, Motorola, {1, 2}, 0xFFFE},
   };
-  for (const ReadCase& c : cases) {
-    uint16_t address = kUntouchedAddress;
-    RecordFormat format = kUntouchedFormat;
-    EXPECT_EQ(ParseRecord(c.line, address, format), c.data) << c.line;
-    EXPECT_EQ(address, c.address) << c.line;
-    EXPECT_EQ(format, c.format) << c.line;
-  }
+  for (const ReadCase& c : cases) ExpectRead(c);
 }
 
-TEST_F(RecordReader, EachLineSetsTheFormatAnew) {
-  uint16_t address = 0;
-  RecordFormat format = Intel;
+TEST_F(RecordReader, EachRecordSetsTheFormatAnew) {
+  RecordReading reading;
   for (const ExampleLine& example : {kExampleLines[4], kExampleLines[0], kExampleLines[2]}) {
-    ParseRecord(example.line, address, format);
-    EXPECT_EQ(format, example.format);
+    ReadRecordLine(example.line, reading);
+    EXPECT_EQ(reading.format, example.format);
   }
-  ParseRecord("garbage", address, format);
-  EXPECT_EQ(format, Motorola);
 }
 
-struct EndCase {
-  std::string line;
-  RecordFormat format;
-  bool isEnd;
+// Read one after the other: what the lines before leave for the next one.
+struct SequenceCase {
+  const char* name;
+  std::vector<std::string> lines;
+  RecordResult last;  // of the last line
 };
 
-TEST_F(RecordReader, EndRecords) {
-  const EndCase cases[] = {
-      {":00000001FF", Intel, true},
-      {":00000001FF\x1a", Intel, true},
-      {":00000001ff", Intel, false},  // case matters
-      {":00000001FF", Motorola, false},
-      {":0000000", Intel, false},
-      {"S9030000FC", Motorola, true},
-      {"S9031234B6", Motorola, false},  // another start address
-      {";00", MosTechnology, true},
-      {";0000010001", MosTechnology, true},
-      {";0", MosTechnology, false},
-      {";", MosTechnology, false},
-      {"/00000000", Tektronix, true},
-      {"/0000000000", Tektronix, true},
-      {"/0000000", Tektronix, false},
-      {"", Intel, false},
-      {"", Elektor, false},
-      {"00 0000:0000", Elektor, false},
+TEST_F(RecordReader, LinesInTheLightOfTheLinesBefore) {
+  const SequenceCase cases[] = {
+      // An Intel base address moves the data records after it.
+      {"LinearBaseZero", {":020000040000FA", ":01001000559A"}, {LineKind::Data, 0x0010, {0x55}}},
+      {"SegmentBase", {":020000020100FB", ":01001000559A"}, {LineKind::Data, 0x1010, {0x55}}},
+      {"LinearBaseAbove", {":020000040001F9", ":01001000559A"},
+       {LineKind::Fault, 0, {}, LineFault::PastLastCell}},
+      {"SegmentBaseAbove", {":020000021000EC", ":01001000559A"},
+       {LineKind::Fault, 0, {}, LineFault::PastLastCell}},
+      // The base applies to Intel records only.
+      {"BaseAndMotorola", {":020000040001F9", "S107C0F0E05AFF0708"},
+       {LineKind::Data, 0xC0F0, kExampleData}},
+      // An end record of another format than the records before it is
+      // passed over; of the same, it ends the file.
+      {"AnotherFormatsEnd", {"S107C0F0E05AFF0708", ":00000001FF"}, {LineKind::Skipped}},
+      {"TheFormatsOwnEnd", {"S107C0F0E05AFF0708", "S9030000FC"}, {LineKind::End}},
+      // A line of no known format after the first record is a fault; a
+      // blank one is not.
+      {"UnknownAfterARecord", {"S00600004844521B", "hello"},
+       {LineKind::Fault, 0, {}, LineFault::NoRecord}},
+      {"TabAfterARecord", {"S00600004844521B", " \t "}, {LineKind::Skipped}},
+      {"EmptyAfterARecord", {"S00600004844521B", ""}, {LineKind::Skipped}},
   };
-  for (const EndCase& c : cases)
-    EXPECT_EQ(IsEndRecord(c.line, c.format), c.isEnd) << c.line << " format " << int(c.format);
-  for (const EndCase& c : cases) {
-    if (c.line.empty()) continue;
-    EXPECT_FALSE(IsEndRecord(c.line, Elektor)) << c.line;
+  for (const SequenceCase& c : cases) {
+    RecordReading reading;
+    RecordResult record;
+    for (const std::string& line : c.lines) record = ReadRecordLine(line, reading);
+    EXPECT_EQ(record.kind, c.last.kind) << c.name;
+    EXPECT_EQ(record.fault, c.last.fault) << c.name;
+    EXPECT_EQ(record.data, c.last.data) << c.name;
+    if (c.last.kind == LineKind::Data) {
+      EXPECT_EQ(record.address, c.last.address) << c.name;
+    }
   }
 }
 
-TEST_F(RecordReader, EndTestOfANonTextFormatStops) {
-  for (RecordFormat format : {Binary, RecordFormat{6}})
-    EXPECT_EQ(EndOf([&] { IsEndRecord(":00000001FF", format); }).code, kExitConsistencyStop);
+void ExpectFault(const std::string& line, LineFault fault) {
+  RecordReading reading;
+  RecordResult record = ReadAlone(line, reading);
+  EXPECT_EQ(record.kind, LineKind::Fault) << '"' << line << '"';
+  EXPECT_EQ(record.fault, fault) << '"' << line << '"';
+  EXPECT_TRUE(record.data.empty()) << '"' << line << '"';
 }
 
-// Nothing of the line is returned; the report names the line as read.
-class ChecksumFailure : public RecordReader {
- protected:
-  void ExpectReported(const std::string& line) {
-    screen_.output.clear();
-    uint16_t address = 0;
-    RecordFormat format = Intel;
-    EXPECT_EQ(EndOf([&] { ParseRecord(line, address, format); }).code, kExitRefused)
-        << line;
-    EXPECT_EQ(ConsoleOutput(), "CRC-Summe falsch in:\r\n" + line + "\r\n");
-  }
-};
-
-TEST_F(ChecksumFailure, AnyChangedDataDigitIsReported) {
+// Nothing of a faulty line is returned.
+TEST_F(RecordReader, AnyChangedDataDigitIsAChecksumFault) {
   const std::string hexDigits = "0123456789ABCDEF";
   for (const ExampleLine& example : kExampleLines) {
     for (size_t byte = 0; byte < kExampleData.size(); ++byte) {
@@ -196,54 +218,92 @@ TEST_F(ChecksumFailure, AnyChangedDataDigitIsReported) {
         std::string line = example.line;
         char& c = line[example.firstDataDigit + byte * example.dataStep + digit];
         c = hexDigits[(hexDigits.find(c) + 1) % 16];
-        ExpectReported(line);
+        ExpectFault(line, LineFault::Checksum);
       }
     }
   }
 }
 
 // A line that ends before the data and checksum its count calls for is
-// reported, even where its missing fields, taken as zeros, would meet the
+// cut, even where its missing fields, taken as zeros, would meet the
 // checksum rule.
-TEST_F(ChecksumFailure, ALineCutBeforeItsLastFieldIsReported) {
+TEST_F(RecordReader, ALineCutBeforeItsLastFieldIsAFault) {
   struct WholeLine {
     std::string line;
     size_t recognisedFrom;  // the shortest prefix its format recognises
   };
   const WholeLine wholeLines[] = {
-      {kExampleLines[0].line, 9}, {":00123400BA", 9},
+      {kExampleLines[0].line, 1}, {":00123400BA", 1},
       {kExampleLines[1].line, 8}, {"00 1234:0000", 8},
       {kExampleLines[2].line, 2}, {"S1031234B6", 2},
       {kExampleLines[3].line, 1},
-      {kExampleLines[4].line, 1}, {"/1234004600", 1},
+      {kExampleLines[4].line, 1}, {"/12340046", 1},
       {kExampleLines[5].line, 1},
+      {kExampleLines[6].line, 2}, {kExampleLines[7].line, 2},
   };
   for (const WholeLine& whole : wholeLines)
     for (size_t length = whole.recognisedFrom; length < whole.line.size(); ++length)
-      ExpectReported(whole.line.substr(0, length));
+      ExpectFault(whole.line.substr(0, length), LineFault::Cut);
   for (const char* line : {
            ":1000F000",  // 16 zeros at F000h
            ":FF010000",  // 255 zeros
            "S113EC00",   // zeros at EC00h to EC0Fh
            "S10000FF",   // a Motorola count below 3, as a file's line holds it
            ";",
-           "S1 C0F0:",   // Elektor, count C1h
+           "S1 C0F0:",   // Elektor, count "S1"
        })
-    ExpectReported(line);
+    ExpectFault(line, LineFault::Cut);
 }
 
-TEST_F(ChecksumFailure, ChangedAddressCountOrChecksum) {
-  ExpectReported(":04C0F100E05AFF070C");       // Intel address
-  ExpectReported(":04C0F000E05AFF070D");       // Intel checksum
-  ExpectReported("S107C0F0E05AFF0709");        // Motorola checksum
-  ExpectReported("S108C0F0E05AFF0708");        // Motorola count, fields move
-  ExpectReported(";04C0F1E05AFF0703F4");       // MOS Technology address
-  ExpectReported("04 C0F0:E0 5A FF 07 0241");  // Elektor checksum
-  ExpectReported("/C0F004B5E05AFF0740");       // Tektronix header only
-  ExpectReported("/C0F004B4E05AFF0741");       // Tektronix data only
-  ExpectReported("/C0F0041FE05AFF0740");       // Tektronix: digit-sum header, byte-sum data
-  ExpectReported("/C0F004B4E05AFF0742");       // Tektronix: byte-sum header, digit-sum data
-  ExpectReported(":01000000G0FE");             // a non-digit caught by the sum
+TEST_F(RecordReader, ChangedAddressCountOrChecksum) {
+  for (const char* line : {
+           ":04C0F100E05AFF070C",       // Intel address
+           ":04C0F000E05AFF070D",       // Intel checksum
+           ":04C0F002E05AFF070C",       // Intel type
+           "S107C0F0E05AFF0709",        // Motorola checksum
+           "S20800C0F1E05AFF0707",      // an address byte of three
+           ";04C0F1E05AFF0703F4",       // MOS Technology address
+           "04 C0F0:E0 5A FF 07 0241",  // Elektor checksum
+           "/C0F004B5E05AFF0740",       // Tektronix header only
+           "/C0F004B4E05AFF0741",       // Tektronix data only
+           "/C0F0041FE05AFF0740",       // Tektronix: digit-sum header, byte-sum data
+           "/C0F004B4E05AFF0742",       // Tektronix: byte-sum header, digit-sum data
+           "/01000002",                 // a Tektronix end record's header
+           ":01000000G0FE",             // a non-digit caught by the sum
+       })
+    ExpectFault(line, LineFault::Checksum);
+  ExpectFault("S108C0F0E05AFF0708", LineFault::Cut);  // Motorola count: the fields move past the end
+}
+
+// Lines whose checksum holds and that still name no cells of a chip.
+TEST_F(RecordReader, FaultsTheChecksumLetsPass) {
+  const std::pair<const char*, LineFault> cases[] = {
+      // A character that is no hex digit still has a digit value: G0 is
+      // 100h, whose low byte 0 meets the sum, and X in an Elektor address,
+      // which no checksum covers.
+      {":01000000G0FF", LineFault::NoHexDigit},
+      {"01 1X10:55 0055", LineFault::NoHexDigit},
+      {"/G0000000", LineFault::NoHexDigit},
+      {":00000006FA", LineFault::IntelType},
+      // Cells past FFFFh, and cells that would wrap to 0000h.
+      {"S20501000001F8", LineFault::PastLastCell},
+      {"S3070000FFFF0102F7", LineFault::PastLastCell},
+      {"S105FFFF0102F9", LineFault::PastLastCell},
+      {":02FFFF000102FD", LineFault::PastLastCell},
+  };
+  for (const auto& [line, fault] : cases) ExpectFault(line, fault);
+}
+
+TEST_F(RecordReader, AWellFormedRecordNamesItsFormat) {
+  for (const ExampleLine& example : kExampleLines) {
+    const FormatFacts* facts = WellFormedRecord(example.line);
+    ASSERT_NE(facts, nullptr) << example.line;
+    EXPECT_EQ(facts->format, example.format) << example.line;
+  }
+  for (const char* line : {"S00600004844521B", ":00000001FF", "/01000001"})
+    EXPECT_NE(WellFormedRecord(line), nullptr) << line;
+  for (const char* line : {"", "hello", "S107C0F0E05AFF0709", ":0100", "\x7F" "ELF"})
+    EXPECT_EQ(WellFormedRecord(line), nullptr) << line;
 }
 
 }  // namespace

@@ -39,12 +39,13 @@ std::vector<std::string> WriteRecordLines(RecordFormat format, uint16_t start,
 
 Cells ReadRecordLines(const std::vector<std::string>& lines, RecordFormat initialFormat) {
   Cells cells;
-  RecordFormat format = initialFormat;
-  uint16_t address = 0;
+  RecordReading reading{initialFormat};
   for (const std::string& line : lines) {
-    std::vector<uint8_t> data = ParseRecord(line, address, format);
-    for (size_t i = 0; i < data.size(); ++i) cells[static_cast<uint16_t>(address + i)] = data[i];
-    if (IsEndRecord(line, format)) break;
+    RecordResult record = ReadRecordLine(line, reading);
+    EXPECT_NE(record.kind, LineKind::Fault) << line;
+    for (size_t i = 0; i < record.data.size(); ++i)
+      cells[static_cast<uint16_t>(record.address + i)] = record.data[i];
+    if (record.kind == LineKind::End) break;
   }
   return cells;
 }

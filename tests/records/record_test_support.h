@@ -61,6 +61,6 @@ std::vector<std::string> WriteRecordLines(RecordFormat format, uint16_t start,
                                           const std::vector<uint8_t>& bytes, size_t maxRecord,
                                           std::mt19937& random);
 
-// Reads lines as the hex burn does: each line through ParseRecord, then
-// IsEndRecord ends the reading.
+// Reads lines as the hex burn does, each line through ReadRecordLine up to
+// the end record; a fault is a failure of the test.
 Cells ReadRecordLines(const std::vector<std::string>& lines, RecordFormat initialFormat);

@@ -8,18 +8,24 @@ namespace {
 
 using RoundTrip = RecordTest;
 
-// A record without data can look like an end record (MOS Technology at any
-// address, Tektronix at 0): then the address is not read back.
+// A record without data can be an end record (MOS Technology and
+// Tektronix at any address): then the address is not read back. One whose
+// cells would pass FFFFh is a fault, read back as none.
 void ExpectReadBack(const FormatLimit& limit, uint16_t address, const std::vector<uint8_t>& data) {
   std::string line = FormatRecord(limit.format, address, data);
-  uint16_t readAddress = static_cast<uint16_t>(address + 1);
-  RecordFormat format = limit.format == Intel ? Elektor : Intel;
-  std::vector<uint8_t> readData = ParseRecord(line, readAddress, format);
-  ASSERT_EQ(format, limit.format) << line;
-  ASSERT_EQ(readData, data) << line;
-  if (!IsEndRecord(line, format)) {
-    ASSERT_EQ(readAddress, address) << line;
+  RecordReading reading{limit.format == Intel ? Elektor : Intel};
+  RecordResult record = ReadRecordLine(line, reading);
+  if (!data.empty() && address + data.size() - 1 > 0xFFFF) {
+    ASSERT_EQ(record.kind, LineKind::Fault) << line;
+    ASSERT_EQ(record.fault, LineFault::PastLastCell) << line;
+    return;
+  }
+  ASSERT_EQ(reading.format, limit.format) << line;
+  ASSERT_EQ(record.data, data) << line;
+  if (record.kind == LineKind::Data) {
+    ASSERT_EQ(record.address, address) << line;
   } else {
+    ASSERT_EQ(record.kind, LineKind::End) << line;
     ASSERT_TRUE(data.empty()) << line;
   }
 }

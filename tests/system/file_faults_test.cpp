@@ -16,6 +16,7 @@
 #include "records/hex_text.h"
 #include "records/record_format.h"
 #include "records/record_writer.h"
+#include "platform/terminal/visible_text.h"
 #include "run_in_pty.h"
 #include "sim_fixture.h"
 #include "sim_run.h"
@@ -273,9 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1", "0", "L", "@out.bin", "0", "65537"}, {}, "j\n", 1,
                 "Das paßt nicht einmal in ein 64KB Eprom!", {{"out.bin", "keep"}}, ""},
         // Reading this file fails (EIO) where the process has nothing
-        // mapped: a file that cannot be read, also for root.
+        // mapped: a file that cannot be read, also for root. A hex file is
+        // read through before the dialogue: the run ends there.
         RunCase{"FileToBurnCannotBeRead", {}, {"1", "0", "B", "@mem.HEX"}, {}, "\n", EIO,
-                "Brenne Speicherzelle", {}, "",
+                "", {}, "",
                 [](const TempDir& d) {
                   std::remove(d.File("mem.HEX").c_str());  // made afresh for each input
                   EXPECT_EQ(symlink("/proc/self/mem", d.File("mem.HEX").c_str()), 0);
@@ -322,9 +324,10 @@ struct LineCase {
   std::string name;
   std::string file;
   int code;
-  std::string row;                    // the job's row
+  std::string row;                    // the job's row, or a fault's report
   std::string reported;               // the line shown below a checksum report
   std::map<uint16_t, uint8_t> cells;  // burnt; the rest stays erased
+  std::string refusal = "";           // of a file with a fault, before the job: its line and fault
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
@@ -337,12 +340,17 @@ TEST_P(HexLineTest, BurnsWhatTheLinesHoldAndNothingElse) {
   ProgramRun run = Run({"1", "0", "B", "@cells.HEX", "1"});
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, c.code) << run.output << run.errors;
-  EXPECT_EQ(BesideTheVerdict(run.errors, dir.File("cells.HEX")), "");
+  std::string refusal = "kelvaro: refused: " + dir.File("cells.HEX") + " " + c.refusal + "; nothing was done\n";
+  EXPECT_EQ(BesideTheVerdict(run.errors, dir.File("cells.HEX")), c.refusal.empty() ? "" : refusal);
   ScreenModel screen = Seen(run);
   std::vector<std::string> rows = screen.Rows();
-  int row = RowWith(screen, "Brenne Speicherzelle");
+  // A file with a fault is refused before the job: no cell touched.
+  int row = RowWith(screen, c.refusal.empty() ? "Brenne Speicherzelle" : c.row);
   ASSERT_NE(row, 0) << run.output;
   EXPECT_EQ(rows[row - 1], c.row);
+  if (!c.refusal.empty()) {
+    EXPECT_EQ(RowWith(screen, "Brenne"), 0) << run.output;
+  }
   EXPECT_EQ(ScreenText(std::vector<std::string>(rows.begin() + row, rows.end())), c.reported);
   std::string expected = Erased(65536);
   for (auto [address, value] : c.cells) expected[address] = static_cast<char>(value);
@@ -351,6 +359,8 @@ TEST_P(HexLineTest, BurnsWhatTheLinesHoldAndNothingElse) {
 }
 
 const std::string kEnd = Line(":00000001FF");
+const std::string kCut = "it ends before the fields and checksum its count calls for";
+const std::string kWrongSum = "its checksum is wrong";
 const std::string kRecordAt20 = FormatRecord(Intel, 0x20, {0x11, 0x22});
 const std::string kLongRecord = LongIntelRecord(0x300, std::vector<uint8_t>(200, 0x11));
 
@@ -370,55 +380,59 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RecordLongerThanALine",
                  Record(Intel, 0x100, {0x55}) + Line(kLongRecord) + Record(Intel, 0x101, {0x66}) +
                      kEnd,
-                 1, "Brenne Speicherzelle 256CRC-Summe falsch in:", kLongRecord.substr(0, 255),
-                 {{0x100, 0x55}}},
+                 1, "CRC-Summe falsch in:", kLongRecord.substr(0, 255), {}, "line 2: " + kCut},
         // A line is recognised by its first characters: NUL before them
         // makes it a line of no known format.
         LineCase{"NulBeforeARecord",
                  Line('\0' + kRecordAt20) + Record(Intel, 0x30, {0x33}) + kEnd, 0,
                  "Brenne Speicherzelle 48, fertig.", "", {{0x30, 0x33}}},
+        // Between the records it is a fault of the file.
         LineCase{"NulLinesBetweenRecords",
                  Line(kRecordAt20) + Line(std::string(300, '\0')) + Record(Intel, 0x30, {0x33}) +
                      kEnd,
-                 0, "Brenne Speicherzelle 48, fertig.", "",
-                 {{0x20, 0x11}, {0x21, 0x22}, {0x30, 0x33}}},
+                 1, "Unbekannte Zeile in:", Visible(std::string(255, '\0')), {},
+                 "line 2: it is a record of none of the five formats, between the file's first "
+                 "record and its end"},
         // The report shows the NUL, the terminal does not get it.
         LineCase{"NulInsideARecord",
                  Record(Intel, 0x30, {0x33}) +
                      Line(kRecordAt20.substr(0, 9) + '\0' + kRecordAt20.substr(10)) + kEnd,
-                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:",
-                 kRecordAt20.substr(0, 9) + "^@" + kRecordAt20.substr(10), {{0x30, 0x33}}},
+                 1, "CRC-Summe falsch in:", kRecordAt20.substr(0, 9) + "^@" + kRecordAt20.substr(10),
+                 {}, "line 2: " + kWrongSum},
         // A C1 control (CSI, 9Bh) and a byte of no UTF-8 show in hex.
         LineCase{"C1InsideARecord",
                  Record(Intel, 0x30, {0x33}) +
                      Line(kRecordAt20.substr(0, 9) + "\x9b" "2J\xff" + kRecordAt20.substr(10)) + kEnd,
-                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:",
-                 kRecordAt20.substr(0, 9) + "<9B>2J<FF>" + kRecordAt20.substr(10), {{0x30, 0x33}}},
+                 1, "CRC-Summe falsch in:", kRecordAt20.substr(0, 9) + "<9B>2J<FF>" + kRecordAt20.substr(10),
+                 {}, "line 2: " + kWrongSum},
         LineCase{"NulBehindTheChecksum", Line(kRecordAt20 + std::string(3, '\0')) + kEnd, 0,
                  "Brenne Speicherzelle 33, fertig.", "", {{0x20, 0x11}, {0x21, 0x22}}},
-        LineCase{"CtrlZBeforeTheRecords", "\x1a" + Line(kRecordAt20) + kEnd, 0,
-                 "Brenne Speicherzelle , fertig.", "", {}},
+        LineCase{"CtrlZBeforeTheRecords", "\x1a" + Line(kRecordAt20) + kEnd, 1,
+                 "Keine Daten in der Datei.", "", {},
+                 "holds no record of the five formats (Intel, Elektor, Motorola, MOS Technology, "
+                 "Tektronix)"},
         // The line ends at 1Ah, and so does the file.
         LineCase{"CtrlZInsideARecord",
                  Record(Intel, 0x30, {0x33}) + kRecordAt20.substr(0, 11) + "\x1a" +
                      Line(kRecordAt20.substr(11)) + Record(Intel, 0x40, {0x44}) + kEnd,
-                 1, "Brenne Speicherzelle 48CRC-Summe falsch in:", kRecordAt20.substr(0, 11),
-                 {{0x30, 0x33}}},
+                 1, "CRC-Summe falsch in:", kRecordAt20.substr(0, 11), {}, "line 2: " + kCut},
         // A line cut before its data and checksum: its missing fields as
         // zeros would meet the checksum rule and clear the cells.
         LineCase{"CutIntelRecord", Record(Intel, 0x30, {0x33}) + Line(":1000F000") + kEnd, 1,
-                 "Brenne Speicherzelle 48CRC-Summe falsch in:", ":1000F000", {{0x30, 0x33}}},
+                 "CRC-Summe falsch in:", ":1000F000", {}, "line 2: " + kCut},
         LineCase{"CutMotorolaRecord",
                  Record(Motorola, 0x30, {0x33}) + Line("S113EC00") + Line("S9030000FC"), 1,
-                 "Brenne Speicherzelle 48CRC-Summe falsch in:", "S113EC00", {{0x30, 0x33}}},
+                 "CRC-Summe falsch in:", "S113EC00", {}, "line 2: " + kCut},
         // Elektor has no end record: 1Ah ends its file, what follows is never read.
         LineCase{"CtrlZBehindTheRecords",
                  Record(Elektor, 0x20, {0x11, 0x22}) + "\x1a" + Line(";0100500000FF") + "junk", 0,
                  "Brenne Speicherzelle 33, fertig.", "", {{0x20, 0x11}, {0x21, 0x22}}}),
     [](const auto& info) { return info.param.name; });
 
-// Random bytes named .HEX: lines of no known format are skipped, the first
-// one that looks like a record fails its checksum, 1Ah ends the file early.
+// Random bytes named .HEX: lines of no known format before the first record
+// are skipped, the first line that looks like a record has a fault, or a
+// line of no known format follows it, or 1Ah ends the file early: the file
+// is refused before the job, its faulty line shown, not played.
 TEST_F(FileFaultTest, AMegabyteOfRandomBytesEndsSoundly) {
   std::string noise = Pattern(1 << 20, 5);
   std::string withoutEndMark = noise;
@@ -428,18 +442,16 @@ TEST_F(FileFaultTest, AMegabyteOfRandomBytesEndsSoundly) {
     std::remove(chip.c_str());
     ProgramRun run = Run({"1", "0", "B", "@noise.HEX", "1"});
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(BesideTheVerdict(run.errors, dir.File("noise.HEX")), "");
-    ScreenModel screen = Seen(run);
-    int row = RowWith(screen, "Brenne Speicherzelle");
-    ASSERT_NE(row, 0) << run.output;
-    if (run.exitCode == 0) {
-      EXPECT_TRUE(screen.Row(row).ends_with(", fertig.")) << screen.Row(row);
-    } else {
-      EXPECT_EQ(run.exitCode, 1) << run.output;
-      EXPECT_TRUE(screen.Row(row).ends_with("CRC-Summe falsch in:")) << screen.Row(row);
-      // The line is shown, not played to the terminal: no control character
-      // in it reaches the screen.
-      std::string shown = run.output.substr(run.output.find("CRC-Summe falsch in:\r\n") + 22);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.errors.starts_with("kelvaro: refused: " + dir.File("noise.HEX") + " "))
+        << run.errors;
+    EXPECT_TRUE(run.errors.ends_with("; nothing was done\n")) << run.errors;
+    EXPECT_EQ(RowWith(Seen(run), "Brenne Speicherzelle"), 0) << run.output;
+    // The line is shown, not played to the terminal: no control character
+    // in it reaches the screen.
+    size_t report = run.output.find(" in:\r\n");
+    if (report != std::string::npos) {
+      std::string shown = run.output.substr(report + 6);
       ASSERT_TRUE(shown.ends_with("\r\n"));
       shown.resize(shown.size() - 2);
       EXPECT_FALSE(shown.empty());
@@ -506,7 +518,6 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
       Run({"1", "0", "B", hex, "1"}, "\n",
           {{"(W)iederholen ?", "w", 0, [&] { EXPECT_EQ(truncate(hex.c_str(), cut), 0); }}}, {"--weak", "20:2"});
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(BesideTheVerdict(run.errors), "");
   std::string chipCells = ReadWholeFile(chip);
   ASSERT_EQ(chipCells.size(), 65536u);
   size_t burnt =
@@ -516,7 +527,10 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
   ScreenModel screen = Seen(run);
   int row = RowWith(screen, "Brenne Speicherzelle");
   ASSERT_LT(burnt, 65536u) << "records behind the cut were burnt";
-  if (run.exitCode == 1) {  // the cut line failed its checksum
+  if (run.exitCode == 1) {  // the cut line is named, by its number, beside the verdict
+    EXPECT_EQ(BesideTheVerdict(run.errors), "kelvaro: " + hex + " line " + std::to_string(burnt / 16 + 1) +
+                                                ": it ends before the fields and checksum its count "
+                                                "calls for\n");
     EXPECT_EQ(screen.Row(row),
               "Brenne Speicherzelle " + std::to_string(burnt - 1) + "CRC-Summe falsch in:");
     std::string shown = screen.Row(row + 1);
@@ -525,6 +539,7 @@ TEST_F(FileFaultTest, ARecordFileThatShrinksDuringTheBurnEndsAtAWholeLine) {
     EXPECT_LT(shown.size(), lines[0].size());
   } else {
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(BesideTheVerdict(run.errors), "");
     EXPECT_EQ(screen.Row(row), "Brenne Speicherzelle " + std::to_string(burnt - 1) + ", fertig.");
   }
   EXPECT_GE(burnt, cutLine * 16);

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "records/record_line.h"
+
+// Ends the run for the file's line, by kExitRefused: its report on the
+// screen, and a line on stderr that names the line by its number and what is
+// wrong with it. Before the job began, the run is one refused with nothing
+// done.
+[[noreturn]] void ReportLineFault(size_t lineNumber, const std::string& line, LineFault fault);
+
+// What a file without a single data byte holds, for its report.
+enum class NoDataKind {
+  NoRecord,          // no record of the five formats
+  ExtendedTektronix,  // records that begin with "%"
+  NoCell,            // records, but none that names a cell
+};
+
+[[noreturn]] void ReportNoData(NoDataKind kind);

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// What is wrong with a line of a hex record file: each makes the file one
+// that must not reach a chip.
+enum class LineFault {
+  None,
+  Checksum,
+  Cut,           // ends before the fields its count calls for
+  NoHexDigit,    // a field holds a character that is no hex digit
+  IntelType,     // an Intel record type outside 00 to 05
+  PastLastCell,  // its cells pass FFFFh
+  NoRecord,      // of no known format, after the first record
+};
+
+// A line as its format reads it, before what the lines before it bring
+// (an Intel base address) applies.
+enum class RecordKind {
+  Data,         // its bytes for the cells from address on; it may hold none
+  NoData,       // a header, a record count, a start address
+  End,          // the end record: the lines after it are not read
+  SegmentBase,  // Intel 02: address is the base the next data records add
+  LinearBase,   // Intel 04: the same
+};
+
+struct ParsedLine {
+  RecordKind kind = RecordKind::NoData;
+  uint32_t address = 0;
+  std::vector<uint8_t> data = {};
+  LineFault fault = LineFault::None;
+};
+
+inline ParsedLine FaultyLine(LineFault fault) { return {RecordKind::NoData, 0, {}, fault}; }

@@ -1,0 +1,34 @@
+#pragma once
+#include <string_view>
+
+#include "texts/refusals.h"
+
+// A hex file refused for what it shows, before any cell is touched: the
+// German line above the file's line (which follows on a line of its own),
+// and the note on what is wrong, with the file's name and the line's number.
+inline constexpr std::string_view kChecksumFailureLine = "CRC-Summe falsch in:";
+
+inline constexpr Refusal kChecksumFault{kChecksumFailureLine, "{} line {}: its checksum is wrong"};
+inline constexpr Refusal kCutLineFault{kChecksumFailureLine,
+                                       "{} line {}: it ends before the fields and checksum its count calls for"};
+inline constexpr Refusal kNoHexDigitFault{"Ungültiges Zeichen in:",
+                                          "{} line {}: a field of it holds a character that is no hex digit"};
+inline constexpr Refusal kIntelTypeFault{"Ungültiger Satztyp in:",
+                                         "{} line {}: its record type is none of the Intel types 00 to 05"};
+inline constexpr Refusal kPastLastCellFault{"Adresse über FFFFh in:",
+                                            "{} line {}: its cells pass FFFFh, the last cell of a 64 KB EPROM"};
+inline constexpr Refusal kUnknownLineFault{
+    "Unbekannte Zeile in:",
+    "{} line {}: it is a record of none of the five formats, between the file's first record and its end"};
+
+// A file without a single data byte: the German line alone, and the note
+// with the file's name.
+inline constexpr std::string_view kNoDataLine = "Keine Daten in der Datei.";
+
+inline constexpr Refusal kNoRecordFault{
+    kNoDataLine, "{} holds no record of the five formats (Intel, Elektor, Motorola, MOS Technology, Tektronix)"};
+inline constexpr Refusal kExtendedTektronixFault{
+    kNoDataLine,
+    "{} holds extended Tektronix records (%), which kelvaro does not read (objcopy -O ihex or -O srec writes "
+    "records it reads)"};
+inline constexpr Refusal kNoCellFault{kNoDataLine, "{} holds no data: none of its records names a cell"};
