@@ -38,6 +38,7 @@ class FileRedirectTest : public SimRunTest {
     ASSERT_EQ(unlink(name.c_str()), 0);
     PlantLink();
   }
+  void Delete() const { ASSERT_EQ(unlink(name.c_str()), 0); }
 };
 
 struct Redirect {
@@ -69,6 +70,10 @@ const Redirect kRedirects[] = {
     {"LinkInPlaceOfTheImageToBurn", 'B', true, true, nullptr, &FileRedirectTest::ReplaceByLink, "",
      ESTALE,
      ": leads to another file than when it was looked at; left untouched: Stale file handle",
+     "victim"},
+    // A name that leads to no file is told as the open would tell it.
+    {"ImageToBurnDeleted", 'B', true, true, nullptr, &FileRedirectTest::Delete, "", ENOENT,
+     ": leads to no file any more; the file looked at is left untouched: No such file or directory",
      "victim"},
 };
 

@@ -28,7 +28,7 @@ void RequireAsFound(const std::string& name, const FoundFile& found) {
   if (!found.exists)
     IoError(kFileReplaced, name + ": no longer lies in the directory it was looked at in; nothing made");
   if (now == NameNow::Nowhere)
-    IoError(kFileReplaced, name + ": leads to no file any more; the file looked at is left untouched");
+    IoError(ENOENT, name + ": leads to no file any more; the file looked at is left untouched");
   IoError(kFileReplaced, name + ": leads to another file than when it was looked at; left untouched");
 }
 
