@@ -6,8 +6,9 @@
 #include <map>
 
 #include "records/record_format.h"
-#include "sim_fixture.h"
+#include "bench_job_fixture.h"
 #include "sim_run.h"
+#include "texts/exit_codes.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
-class HexFileCheckTest : public SimRunTest, public ::testing::WithParamInterface<CheckCase> {
+class HexFileCheckTest : public BenchJobTest, public ::testing::WithParamInterface<CheckCase> {
  protected:
   HexFileCheckTest() { tracing = false; }
   std::string hex = dir.File("fw.HEX");
@@ -37,12 +38,12 @@ TEST_P(HexFileCheckTest, BurnsExactlyItsCellsOrIsRefusedBeforeTheDialogue) {
     ProgramRun run = Run({"1", "0", job, hex});
     ScreenModel screen = Seen(run);
     if (c.refusal.empty()) {
-      ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+      ASSERT_EQ(run.exitCode, kExitDone) << run.output << run.errors;
       std::string outcome = job[0] == 'B' ? "kelvaro: burn complete: " : "kelvaro: verify complete: all ";
       EXPECT_EQ(run.errors, outcome + std::to_string(c.cells.size()) +
                                 (job[0] == 'B' ? " cells burnt and verified\n" : " cells equal\n"));
     } else {
-      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(run.exitCode, kExitRefused) << run.output;
       EXPECT_EQ(run.errors, "kelvaro: refused: " + hex + c.refusal + "; nothing was done\n");
       EXPECT_EQ(RowWith(screen, "Enter"), 0) << run.output;
       EXPECT_NE(RowWith(screen, c.report), 0) << run.output;
