@@ -16,6 +16,7 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/stderr_note.h"
+#include "records/record_file_names.h"
 #include "texts/exit_codes.h"
 #include "texts/notes.h"
 #include "texts/refusals.h"
@@ -197,9 +198,20 @@ void TakeFormat() {
   WarnOfWrapped("format", format, Worded(kFormatTaken, {std::to_string(format.taken), kFileKinds[Settings.Format]}));
 }
 
+// A name such as fw.s19 without a format: the image is written, and the
+// operator told which format writes what the name promises.
+void NoteImageUnderRecordName() {
+  RecordFormat named = FormatCommonlyNamed(Settings.FileName);
+  if (Settings.Format != Binary || named == Binary) return;
+  WriteNote(Worded(kImageUnderRecordName, {Settings.FileName, std::to_string(named), kFileKinds[named]}));
+}
+
 void TakeReadArguments() {
   TakeRange(5);
-  if (ArgumentCount() >= 7) TakeFormat();
+  if (ArgumentCount() >= 7)
+    TakeFormat();
+  else
+    NoteImageUnderRecordName();
 }
 
 void TakeCommandArguments() {

@@ -6,6 +6,7 @@
 #include "front/self_description.h"
 #include "front/usage.h"
 #include "jobs/job_settings.h"
+#include "jobs/job_file_check.h"
 #include "jobs/jobs.h"
 #include "platform/run/arguments.h"
 #include "platform/run/program_end.h"

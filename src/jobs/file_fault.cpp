@@ -2,6 +2,7 @@
 
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
+#include "platform/files/job_file.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/stderr_note.h"
@@ -39,6 +40,30 @@ const Refusal& RefusalOf(NoDataKind kind) {
   ConsistencyStop("no report for a file without data");
 }
 
+// The name as one word of a shell command line.
+std::string ShellWord(const std::string& name) {
+  bool plain = !name.empty() && name.find_first_not_of(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-/+") == std::string::npos;
+  if (plain) return name;
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A link beside the file, named as it is but for its ending: "ln -s fw.s19
+// dir/fw.HEX" for dir/fw.s19 (a link's target is taken from where it lies).
+struct LinkWords {
+  std::string target;
+  std::string link;
+};
+
+LinkWords HexLinkFor(const std::string& name) {
+  size_t lastPart = name.find_last_of('/') + 1;  // 0 without a directory
+  size_t ending = name.find_last_of('.');
+  size_t stemEnd = ending != std::string::npos && ending > lastPart ? ending : name.size();
+  return {ShellWord(name.substr(lastPart)), ShellWord(name.substr(0, stemEnd) + ".HEX")};
+}
+
 // Before the job the file is refused; in it (the file changed since) the
 // verdict says what was done.
 [[noreturn]] void EndWith(const std::string& what) {
@@ -59,4 +84,14 @@ void ReportNoData(NoDataKind kind) {
   const Refusal& refusal = RefusalOf(kind);
   WriteLine(refusal.screen);
   EndWith(Worded(refusal.note, {Settings.FileName}));
+}
+
+void ReportRecordsInImage(RecordFormat held) {
+  WriteLine(kRecordsInImageRefusal.screen);
+  std::string advice;
+  if (JobFileFound().regular) {
+    LinkWords link = HexLinkFor(Settings.FileName);
+    advice = Worded(kHexLinkAdvice, {link.target, link.link});
+  }
+  EndWith(Worded(kRecordsInImageRefusal.note, {Settings.FileName, kFileKinds[held], advice}));
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 
+#include "records/record_format.h"
 #include "records/record_line.h"
 
 // Ends the run for the file's line, by kExitRefused: its report on the
@@ -18,3 +19,7 @@ enum class NoDataKind {
 };
 
 [[noreturn]] void ReportNoData(NoDataKind kind);
+
+// Ends the run, refused, for an image whose first line is a record of the
+// format held: its name alone made it an image.
+[[noreturn]] void ReportRecordsInImage(RecordFormat held);

@@ -50,12 +50,6 @@ void ReadHex() {
   WriteLine(kJobDone);
 }
 
-void CheckJobFile() {
-  bool takesRecords = Settings.Command == 'B' || Settings.Command == 'V';
-  // A pipe, a FIFO or a device can be read only once: the job reads it.
-  if (takesRecords && Settings.Format != Binary && JobFileFound().regular) CheckHexFile();
-}
-
 void BurnHex() {
   if (Settings.Intelligent) {
     BurnIntelligently(WalkHexRecords);

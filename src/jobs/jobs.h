@@ -10,8 +10,3 @@ void BurnHex();
 void VerifyBinary();
 void VerifyHex();
 void BlankCheck();
-
-// A hex burn's or verify's regular file read through once before the
-// dialogue: a fault it shows ends the run with no cell touched. Any other
-// job's file is left to the job.
-void CheckJobFile();

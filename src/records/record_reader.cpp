@@ -40,8 +40,8 @@ RecordResult ReadRecordLine(std::string_view line, RecordReading& reading) {
   }
 }
 
-const FormatFacts* WellFormedRecord(std::string_view line) {
+RecordFormat WellFormedRecord(std::string_view line) {
   const FormatFacts* facts = DetectFormat(line);
-  if (facts == nullptr || facts->read(line).fault != LineFault::None) return nullptr;
-  return facts;
+  if (facts == nullptr || facts->read(line).fault != LineFault::None) return Binary;
+  return facts->format;
 }

@@ -6,8 +6,6 @@
 #include "records/record_format.h"
 #include "records/record_line.h"
 
-struct FormatFacts;
-
 // What one line of a hex record file gives the job.
 enum class LineKind {
   Skipped,  // blank, before the first record, or a record of no cells
@@ -38,5 +36,5 @@ struct RecordReading {
 RecordResult ReadRecordLine(std::string_view line, RecordReading& reading);
 
 // The format of a line that is a record without a fault, read by itself;
-// none for any other line.
-const FormatFacts* WellFormedRecord(std::string_view line);
+// Binary for any other line.
+RecordFormat WellFormedRecord(std::string_view line);

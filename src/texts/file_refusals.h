@@ -32,3 +32,13 @@ inline constexpr Refusal kExtendedTektronixFault{
     "{} holds extended Tektronix records (%), which kelvaro does not read (objcopy -O ihex or -O srec writes "
     "records it reads)"};
 inline constexpr Refusal kNoCellFault{kNoDataLine, "{} holds no data: none of its records names a cell"};
+
+// A burn's or verify's file that its name takes for a binary image, whose
+// first line is a record of a format ("Motorola records"); for a regular
+// file the advice follows, with the link's target and name quoted for the
+// shell.
+inline constexpr Refusal kRecordsInImageRefusal{
+    "Hex-Datei, deren Name nicht auf .HEX endet.",
+    "{} holds {} (its first line is one), and a name that does not end in .HEX makes it a binary image: "
+    "a burn or a verify reads records from a file whose name ends in .HEX{}"};
+inline constexpr std::string_view kHexLinkAdvice = ", such as a link to it (ln -s {} {})";

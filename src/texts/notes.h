@@ -35,6 +35,12 @@ inline constexpr std::string_view kFormatTaken = "format {}, {}";
 inline constexpr std::string_view kTimeWrappedWarning = "a time of {} ms is taken modulo 256: each cell gets {} ms{}";
 inline constexpr std::string_view kNoPulseAtAll = ", no programming pulse at all";
 
+// A read without a format into a file named as records commonly are
+// (fw.s19): the name, the format's number and what it writes.
+inline constexpr std::string_view kImageUnderRecordName =
+    "{} is written as a binary image, for no format was given and its name does not end in .HEX; "
+    "format {} writes {}, as such a name commonly holds";
+
 // Before the overwrite question, and its answer other than j.
 inline constexpr std::string_view kLinkOverwrite = "{} is a symbolic link: overwriting it overwrites {}";
 inline constexpr std::string_view kHardLinkOverwrite =

@@ -295,15 +295,15 @@ TEST_F(RecordReader, FaultsTheChecksumLetsPass) {
 }
 
 TEST_F(RecordReader, AWellFormedRecordNamesItsFormat) {
-  for (const ExampleLine& example : kExampleLines) {
-    const FormatFacts* facts = WellFormedRecord(example.line);
-    ASSERT_NE(facts, nullptr) << example.line;
-    EXPECT_EQ(facts->format, example.format) << example.line;
-  }
-  for (const char* line : {"S00600004844521B", ":00000001FF", "/01000001"})
-    EXPECT_NE(WellFormedRecord(line), nullptr) << line;
-  for (const char* line : {"", "hello", "S107C0F0E05AFF0709", ":0100", "\x7F" "ELF"})
-    EXPECT_EQ(WellFormedRecord(line), nullptr) << line;
+  for (const ExampleLine& example : kExampleLines)
+    EXPECT_EQ(WellFormedRecord(example.line), example.format) << example.line;
+  const struct {
+    const char* line;
+    RecordFormat format;
+  } cases[] = {{"S00600004844521B", Motorola}, {":00000001FF", Intel}, {"/01000001", Tektronix},
+               {"", Binary}, {"hello", Binary}, {"S107C0F0E05AFF0709", Binary}, {":0100", Binary},
+               {":00000006FA", Binary}, {"\x7F" "ELF", Binary}};
+  for (const auto& c : cases) EXPECT_EQ(WellFormedRecord(c.line), c.format) << c.line;
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "chip_bytes.h"
 #include "dialogue_lines.h"
 #include "records/record_writer.h"
 #include "run_program.h"
 #include "screen_model.h"
 #include "seen.h"
 #include "text_lines.h"
+#include "texts/exit_codes.h"
 
 namespace {
 
@@ -305,7 +307,7 @@ TEST(FrontRunTest, ThePreparationDialogueLeadsToTheJobAndIgnoresWhatIsTyped) {
                 "Lese Speicherzelle 15, fertig."}));
 }
 
-TEST(FrontRunTest, TheNameAndTheFormatArgumentChooseTheJobNotTheContents) {
+TEST(FrontRunTest, TheNameAndTheFormatArgumentChooseTheJob) {
   TempDir dir;
   std::string cells(65536, '\0');
   for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<char>(i * 7 + 3);
@@ -320,18 +322,24 @@ TEST(FrontRunTest, TheNameAndTheFormatArgumentChooseTheJobNotTheContents) {
   EXPECT_TRUE(motorola.starts_with("S113000003")) << motorola;
   EXPECT_TRUE(motorola.ends_with("\r\nS9030000FC\r\n")) << motorola;
 
-  // The same Intel text burns as records from a .hex name, as bytes from any other.
+  // The same Intel text burns as records from a .hex name; from any other it
+  // is refused, for its first line is a record, and burns as bytes only
+  // behind a first line that is none.
   const std::string records = ":020010001122BB\r\n:00000001FF\r\n";
+  const std::string text = "# no record\r\n" + records;
   WriteWholeFile(dir.File("y.hex"), records);
   WriteWholeFile(dir.File("y.txt"), records);
+  WriteWholeFile(dir.File("z.txt"), text);
   std::string hexChip = dir.File("hex-chip.bin");
   std::string binaryChip = dir.File("binary-chip.bin");
   ASSERT_EQ(OnChip(hexChip, {"1", "0", "B", dir.File("y.hex"), "1"}).exitCode, 0);
-  ASSERT_EQ(OnChip(binaryChip, {"1", "0", "B", dir.File("y.txt"), "0", "1"}).exitCode, 0);
+  ASSERT_EQ(OnChip(binaryChip, {"1", "0", "B", dir.File("y.txt"), "0", "1"}).exitCode, kExitRefused);
+  EXPECT_EQ(ReadWholeFile(binaryChip), Erased(65536));
+  ASSERT_EQ(OnChip(binaryChip, {"1", "0", "B", dir.File("z.txt"), "0", "1"}).exitCode, 0);
   std::string burnt = ReadWholeFile(hexChip);
   ASSERT_EQ(burnt.size(), 65536u);
   EXPECT_EQ(burnt.substr(0x0F, 4), "\xff\x11\x22\xff");
-  EXPECT_EQ(ReadWholeFile(binaryChip).substr(0, records.size() + 1), records + "\xff");
+  EXPECT_EQ(ReadWholeFile(binaryChip).substr(0, text.size() + 1), text + "\xff");
 }
 
 TEST(FrontRunTest, CtrlCAtTheEnterPromptEndsWith255AndOneCaretC) {

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/files/file_descriptor.h"
+#include "platform/files/found_opening.h"
 #include "platform/line_limit.h"
 #include "platform/run/break_signal.h"
 #include "platform/run/program_end.h"
@@ -180,5 +182,15 @@ std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
   }
   bytes.resize(filled);
   CloseOrEnd(descriptor, name);
+  return bytes;
+}
+
+std::string PeekFoundFile(const FoundFile& found, size_t limit) {
+  int descriptor = OpenFoundFile(found, O_RDONLY, FifoOpen::Fails);
+  if (descriptor < 0) return "";
+  std::string bytes(limit, '\0');
+  ssize_t count = pread(descriptor, bytes.data(), limit, 0);
+  CloseQuietly(descriptor);
+  bytes.resize(count > 0 ? static_cast<size_t>(count) : 0);
   return bytes;
 }

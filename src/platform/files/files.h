@@ -82,6 +82,11 @@ class TextFile {
 std::optional<std::vector<uint8_t>> ReadUnsizedFile(const std::string& name,
                                                     const FoundFile& found, size_t limit);
 
+// What a regular file found begins with, up to limit bytes, looked at
+// before the job; empty where it cannot be opened or read now: the job then
+// meets that error itself, where it always has.
+std::string PeekFoundFile(const FoundFile& found, size_t limit);
+
 // Runs the steps that write a job's file. An end of the run that comes
 // meanwhile (Esc, a break, a runtime error) first hands the file's buffer to
 // the OS, so that the file holds every byte written, as at Close; a write
