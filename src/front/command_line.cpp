@@ -1,10 +1,12 @@
 #include "front/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "jobs/job_settings.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/files/file_size.h"
 #include "platform/files/files.h"
 #include "platform/files/job_file.h"
@@ -47,12 +49,28 @@ std::string Quoted(const std::string& word) {
   return Worded(kLongArgument, {word.substr(0, kShown), std::to_string(word.size())});
 }
 
+bool IsHexDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The digits of a number written as hex is in C (0x6000) or in assembler
+// (6000h); empty for any other text.
+std::string_view HexDigitsWrittenElsewhere(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  std::string_view digits;
+  if (text.size() > 2 && text[0] == '0' && UpCase(text[1]) == 'X') digits = text.substr(2);
+  if (text.size() > 1 && UpCase(text.back()) == 'H') digits = text.substr(0, text.size() - 1);
+  return IsHexDigits(digits) ? digits : std::string_view();
+}
+
 // Converts argument n, or refuses with its field's German line: the named
-// argument is no number.
+// argument is no number, and how hex is written where it looks like hex.
 int32_t NumberArgument(int n, const std::string& name, const Refusal& field) {
   NumberResult number = NumberFromText(Argument(n));
-  if (number.errorPosition != 0) Refuse({field.screen, kNoNumberNote}, {name, Quoted(Argument(n))});
-  return number.value;
+  if (number.errorPosition == 0) return number.value;
+  std::string_view hex = HexDigitsWrittenElsewhere(Argument(n));
+  if (hex.empty()) Refuse({field.screen, kNoNumberNote}, {name, Quoted(Argument(n))});
+  Refuse({field.screen, kNoNumberHexNote}, {name, Quoted(Argument(n)), std::string(hex)});
 }
 
 // A number kept in a field of modulus values: its low bits.
@@ -264,6 +282,41 @@ void CheckFitsChip() {
                                    std::to_string(chipLast), std::string(Settings.Chip->name)});
 }
 
+// The last argument the job reads, and what it took, in words.
+struct ArgumentsRead {
+  int last;
+  std::string taken;
+};
+
+ArgumentsRead JobArguments() {
+  std::string start = std::to_string(Settings.StartAddress);
+  std::string time = std::to_string(Settings.BurnTime);
+  bool image = Settings.Format == Binary;
+  switch (Settings.Command) {
+    case 'P': return {5, Worded(kBlankCheckTakes, {start, std::to_string(Settings.Length)})};
+    case 'L':
+      return {7, Worded(kReadTakes, {start, std::to_string(Settings.Length), std::to_string(Settings.Format),
+                                     kFileKinds[Settings.Format]})};
+    case 'V': return image ? ArgumentsRead{5, Worded(kImageVerifyTakes, {start})}
+                           : ArgumentsRead{4, std::string(kHexVerifyTakes)};
+  }
+  return image ? ArgumentsRead{6, Worded(kImageBurnTakes, {start, time})}
+               : ArgumentsRead{5, Worded(kHexBurnTakes, {time})};
+}
+
+// Arguments past those the job reads are named once, with what was taken.
+void NoteUnreadArguments() {
+  ArgumentsRead read = JobArguments();
+  int first = read.last + 1;
+  int last = ArgumentCount();
+  if (last < first) return;
+  std::string typed;
+  for (int n = first; n <= last; ++n) typed += (n > first ? ", " : "") + Quoted(Argument(n));
+  if (first == last) return WriteNote(Worded(kUnreadArgument, {std::to_string(first), typed, read.taken}));
+  std::string_view pattern = last == first + 1 ? kUnreadTwoArguments : kUnreadArguments;
+  WriteNote(Worded(pattern, {std::to_string(first), std::to_string(last), typed, read.taken}));
+}
+
 }  // namespace
 
 void RefuseCommandLine(const Refusal& refusal, std::initializer_list<std::string> values) {
@@ -290,4 +343,8 @@ void ParseCommandLine() {
   }
   CheckFitsEprom();
   CheckFitsChip();
+  NoteUnreadArguments();
+  // Once the command line holds: a read into a directory that could not be
+  // opened ends before the dialogue, as its creation would after it.
+  if (Settings.Command == 'L') RequireRoomForNewFile(Settings.FileName, JobFileFound());
 }

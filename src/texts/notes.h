@@ -12,6 +12,9 @@ inline constexpr std::string_view kProgramName = "kelvaro";
 inline constexpr std::string_view kRefusedNote = "refused: {}; {}";
 inline constexpr std::string_view kNothingDone = "nothing was done";
 inline constexpr std::string_view kNothingDoneFileKept = "nothing was done, {} is kept as it was";
+// A number refused that is written as hex is elsewhere: the digits as $
+// takes them.
+inline constexpr std::string_view kNoNumberHexNote = "{} {} is no number (hex is written ${})";
 // An argument as typed, cut short.
 inline constexpr std::string_view kLongArgument = "\"{}...\" ({} characters)";
 // The job a missing file was named for; the job short of its range.
@@ -34,6 +37,18 @@ inline constexpr std::string_view kStartTaken = "the job starts at cell {}";
 inline constexpr std::string_view kFormatTaken = "format {}, {}";
 inline constexpr std::string_view kTimeWrappedWarning = "a time of {} ms is taken modulo 256: each cell gets {} ms{}";
 inline constexpr std::string_view kNoPulseAtAll = ", no programming pulse at all";
+
+// Arguments after the last one the job reads, as typed: which, then what
+// the job took instead.
+inline constexpr std::string_view kUnreadArgument = "argument {} ({}) is not read: {}";
+inline constexpr std::string_view kUnreadTwoArguments = "arguments {} and {} ({}) are not read: {}";
+inline constexpr std::string_view kUnreadArguments = "arguments {} to {} ({}) are not read: {}";
+inline constexpr std::string_view kHexBurnTakes = "a burn of a hex file takes a time alone, here {} ms";
+inline constexpr std::string_view kImageBurnTakes = "a burn of an image takes a start and a time, here cell {} and {} ms";
+inline constexpr std::string_view kHexVerifyTakes = "a verify of a hex file takes nothing after the file: its records name the cells";
+inline constexpr std::string_view kImageVerifyTakes = "a verify of an image takes a start alone, here cell {}";
+inline constexpr std::string_view kReadTakes = "a read takes a start, a length and a format, here cell {}, {} cells, format {} ({})";
+inline constexpr std::string_view kBlankCheckTakes = "a blank check takes a start and a length, here cell {} and {} cells";
 
 // A read without a format into a file named as records commonly are
 // (fw.s19): the name, the format's number and what it writes.

@@ -42,7 +42,7 @@ int OpenAsFoundOrEnd(const std::string& name, const FoundFile& found, int access
 // O_EXCL writes through no file and no link, dangling or not, that came
 // since.
 int CreateNewOrEnd(const std::string& name, const FoundFile& found) {
-  if (!found.directory.Held()) IoError(found.directoryError, name + ": create");
+  RequireRoomForNewFile(name, found);
   RequireAsFound(name, found);
   int descriptor = CreateInFoundDirectory(name, found, O_WRONLY);
   if (descriptor >= 0) return descriptor;
@@ -102,6 +102,10 @@ int CreateOrEnd(const std::string& name, const FoundFile& found) {
     IoError(error, name + ": truncate");
   }
   return descriptor;
+}
+
+void RequireRoomForNewFile(const std::string& name, const FoundFile& found) {
+  if (!found.exists && !found.directory.Held()) IoError(found.directoryError, name + ": create");
 }
 
 void RequireClosed(int descriptor, const std::string& name) {

@@ -17,6 +17,9 @@ int OpenFoundOrEnd(const std::string& name, const FoundFile& found);
 // Where none was found a new file in the directory held (EEXIST when
 // anything has come in its way), else the one found, emptied.
 int CreateOrEnd(const std::string& name, const FoundFile& found);
+// Where none was found, the run ends as the creation would when the
+// directory could not be held (ENOENT, ENOTDIR): known before the job.
+void RequireRoomForNewFile(const std::string& name, const FoundFile& found);
 void RequireClosed(int descriptor, const std::string& name);
 size_t ReadOrEnd(int descriptor, char* buffer, size_t size, const std::string& name);
 void WriteOrEnd(int descriptor, const char* bytes, size_t size, const std::string& name);

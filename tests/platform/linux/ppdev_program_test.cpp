@@ -67,8 +67,8 @@ TEST_F(PpdevProgramTest, WithNoBoxOnThePortEveryCellReadsFFh) {
 }
 
 TEST_F(PpdevProgramTest, ARuntimeErrorInTheJobStillLetsThePortGo) {
-  Run read = RunKelvaro({"1", "3", "L", dir.File("no/such/dir/out.bin"), "0", "16"});
-  EXPECT_EQ(read.code, ENOENT) << output;
+  Run read = RunKelvaro({"1", "3", "L", "/dev/full", "0", "16"}, "j\n\n");
+  EXPECT_EQ(read.code, ENOSPC) << output;
   EXPECT_FALSE(kernel.CallsWith("PPRSTATUS").empty());  // the port was in use
   EXPECT_EQ(kernel.calls.back(), "close 3");
   EXPECT_TRUE(kernel.AllLetGo());
