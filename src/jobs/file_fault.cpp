@@ -3,6 +3,7 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "platform/files/job_file.h"
+#include "platform/line_limit.h"
 #include "platform/run/program_end.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/stderr_note.h"
@@ -23,6 +24,7 @@ constexpr FaultRefusal kLineFaults[] = {
     {LineFault::Checksum, kChecksumFault},     {LineFault::Cut, kCutLineFault},
     {LineFault::NoHexDigit, kNoHexDigitFault}, {LineFault::IntelType, kIntelTypeFault},
     {LineFault::PastLastCell, kPastLastCellFault}, {LineFault::NoRecord, kUnknownLineFault},
+    {LineFault::TooLong, kTooLongFault},
 };
 
 const Refusal& RefusalOf(LineFault fault) {
@@ -77,7 +79,7 @@ void ReportLineFault(size_t lineNumber, const std::string& line, LineFault fault
   const Refusal& refusal = RefusalOf(fault);
   WriteLine(refusal.screen);
   WriteLine(Visible(line));
-  EndWith(Worded(refusal.note, {Settings.FileName, std::to_string(lineNumber)}));
+  EndWith(Worded(refusal.note, {Settings.FileName, std::to_string(lineNumber), std::to_string(kLineLimit)}));
 }
 
 void ReportNoData(NoDataKind kind) {

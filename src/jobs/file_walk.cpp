@@ -23,6 +23,11 @@ NoDataKind WhyNoData(const RecordReading& reading, const std::string& firstLine)
   return firstLine.starts_with('%') ? NoDataKind::ExtendedTektronix : NoDataKind::NoRecord;
 }
 
+// A record cut where the line was cut on reading is too long, not short.
+LineFault FaultOf(const RecordResult& record, const TextFile& file) {
+  return record.fault == LineFault::Cut && file.LastLineCut() ? LineFault::TooLong : record.fault;
+}
+
 // Gives whether the file ended with its end record.
 bool WalkLines(const CellStep& step, RecordFormat& format) {
   TextFile file;
@@ -37,7 +42,7 @@ bool WalkLines(const CellStep& step, RecordFormat& format) {
     if (++lineNumber == 1) firstLine = line;
     RecordResult record = ReadRecordLine(line, reading);
     format = reading.format;
-    if (record.kind == LineKind::Fault) ReportLineFault(lineNumber, line, record.fault);
+    if (record.kind == LineKind::Fault) ReportLineFault(lineNumber, line, FaultOf(record, file));
     ended = record.kind == LineKind::End;
     anyData = anyData || !record.data.empty();
     for (size_t i = 0; i < record.data.size(); ++i)

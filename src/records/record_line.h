@@ -12,6 +12,9 @@ enum class LineFault {
   IntelType,     // an Intel record type outside 00 to 05
   PastLastCell,  // its cells pass FFFFh
   NoRecord,      // of no known format, after the first record
+  // Cut, for the line is longer than the characters a line is read to:
+  // only the file's reader knows.
+  TooLong,
 };
 
 // A line as its format reads it, before what the lines before it bring

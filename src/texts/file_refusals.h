@@ -11,6 +11,11 @@ inline constexpr std::string_view kChecksumFailureLine = "CRC-Summe falsch in:";
 inline constexpr Refusal kChecksumFault{kChecksumFailureLine, "{} line {}: its checksum is wrong"};
 inline constexpr Refusal kCutLineFault{kChecksumFailureLine,
                                        "{} line {}: it ends before the fields and checksum its count calls for"};
+// The line's number, then the characters read of a line.
+inline constexpr Refusal kTooLongFault{
+    kChecksumFailureLine,
+    "{} line {}: it is longer than the {} characters read of a line, and its record does not end within them "
+    "(srec_cat -Output_Block_Size=120 writes records that fit)"};
 inline constexpr Refusal kNoHexDigitFault{"Ungültiges Zeichen in:",
                                           "{} line {}: a field of it holds a character that is no hex digit"};
 inline constexpr Refusal kIntelTypeFault{"Ungültiger Satztyp in:",

@@ -360,6 +360,9 @@ TEST_P(HexLineTest, BurnsWhatTheLinesHoldAndNothingElse) {
 
 const std::string kEnd = Line(":00000001FF");
 const std::string kCut = "it ends before the fields and checksum its count calls for";
+const std::string kTooLong =
+    "it is longer than the 255 characters read of a line, and its record does not end within them "
+    "(srec_cat -Output_Block_Size=120 writes records that fit)";
 const std::string kWrongSum = "its checksum is wrong";
 const std::string kRecordAt20 = FormatRecord(Intel, 0x20, {0x11, 0x22});
 const std::string kLongRecord = LongIntelRecord(0x300, std::vector<uint8_t>(200, 0x11));
@@ -380,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RecordLongerThanALine",
                  Record(Intel, 0x100, {0x55}) + Line(kLongRecord) + Record(Intel, 0x101, {0x66}) +
                      kEnd,
-                 1, "CRC-Summe falsch in:", kLongRecord.substr(0, 255), {}, "line 2: " + kCut},
+                 1, "CRC-Summe falsch in:", kLongRecord.substr(0, 255), {}, "line 2: " + kTooLong},
         // A line is recognised by its first characters: NUL before them
         // makes it a line of no known format.
         LineCase{"NulBeforeARecord",

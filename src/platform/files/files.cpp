@@ -106,6 +106,7 @@ void TextFile::StartAfresh(const std::string& name) {
   position_ = 0;
   endMark_ = false;
   physicalEnd_ = false;
+  lastLineCut_ = false;
   pending_.clear();
   wholeLines_ = 0;
 }
@@ -133,6 +134,7 @@ bool TextFile::AtEnd() {
 std::string TextFile::ReadLine() {
   if (AtEnd()) RunError(kExitReadPastEnd, name_ + ": read past the end");
   std::string line;
+  lastLineCut_ = false;
   while (!AtEnd()) {
     char character = buffer_[position_++];
     if (character == '\n') break;
@@ -140,7 +142,10 @@ std::string TextFile::ReadLine() {
       if (!AtEnd() && buffer_[position_] == '\n') ++position_;
       break;
     }
-    if (line.size() < kLineLimit) line += character;
+    if (line.size() < kLineLimit)
+      line += character;
+    else
+      lastLineCut_ = true;
   }
   return line;
 }

@@ -55,6 +55,8 @@ class TextFile {
   bool AtEnd();
   // At most 255 characters; the rest of a longer line is skipped.
   std::string ReadLine();
+  // Whether the line last read had more characters than it gave.
+  bool LastLineCut() const { return lastLineCut_; }
   void WriteText(const std::string& text);
   void WriteLineEnd();
   // Hands the whole lines written so far to the OS.
@@ -72,6 +74,7 @@ class TextFile {
   size_t position_ = 0;
   bool endMark_ = false;
   bool physicalEnd_ = false;
+  bool lastLineCut_ = false;
   std::string pending_;
   size_t wholeLines_ = 0;  // how much of pending_ ends with a line end
 };
