@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/linux/ppdev_request_code.h"
 #include "platform/run/break_signal.h"
 #include "ppdev_emulation/kernel_files.h"
 
@@ -28,21 +29,6 @@ const char* RequestName(PpdevRequest request) {
     case PpdevRequest::ReadControl: return "PPRCONTROL";
   }
   return "?";
-}
-
-unsigned long RequestCode(PpdevRequest request) {
-  switch (request) {
-    case PpdevRequest::Exclusive: return PPEXCL;
-    case PpdevRequest::Claim: return PPCLAIM;
-    case PpdevRequest::Release: return PPRELEASE;
-    case PpdevRequest::DataDirection: return PPDATADIR;
-    case PpdevRequest::WriteData: return PPWDATA;
-    case PpdevRequest::ReadData: return PPRDATA;
-    case PpdevRequest::ReadStatus: return PPRSTATUS;
-    case PpdevRequest::WriteControl: return PPWCONTROL;
-    case PpdevRequest::ReadControl: return PPRCONTROL;
-  }
-  return 0;
 }
 
 bool Writes(PpdevRequest request) {
@@ -158,9 +144,9 @@ int EmulatedKernelPorts::Ioctl(int descriptor, PpdevRequest request, uint8_t& by
   int error = 0;
   if (request == PpdevRequest::DataDirection) {
     int direction = byte;  // PPDATADIR takes an int
-    error = model.Ioctl(descriptor, RequestCode(request), &direction);
+    error = model.Ioctl(descriptor, PpdevRequestCode(request), &direction);
   } else {
-    error = model.Ioctl(descriptor, RequestCode(request), &byte);
+    error = model.Ioctl(descriptor, PpdevRequestCode(request), &byte);
   }
   if (error == 0 && Reads(request)) call += " = " + Hex(byte, 2);
   return Answer(call, error);

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/linux/kernel_seam.h"
+#include "platform/linux/ppdev_request_code.h"
 #include "platform/retried_calls.h"
 #include "platform/run/break_signal.h"
 
@@ -22,21 +23,6 @@
 #endif
 
 namespace {
-
-unsigned long RequestCode(PpdevRequest request) {
-  switch (request) {
-    case PpdevRequest::Exclusive: return PPEXCL;
-    case PpdevRequest::Claim: return PPCLAIM;
-    case PpdevRequest::Release: return PPRELEASE;
-    case PpdevRequest::DataDirection: return PPDATADIR;
-    case PpdevRequest::WriteData: return PPWDATA;
-    case PpdevRequest::ReadData: return PPRDATA;
-    case PpdevRequest::ReadStatus: return PPRSTATUS;
-    case PpdevRequest::WriteControl: return PPWCONTROL;
-    case PpdevRequest::ReadControl: return PPRCONTROL;
-  }
-  return 0;
-}
 
 int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
@@ -75,7 +61,7 @@ class RunningKernel : public KernelPorts {
   void Close(int descriptor) override { ::close(descriptor); }
 
   int Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) override {
-    unsigned long code = RequestCode(request);
+    unsigned long code = PpdevRequestCode(request);
     switch (request) {
       case PpdevRequest::Exclusive:
       case PpdevRequest::Claim:
