@@ -10,6 +10,7 @@
 #include "platform/terminal/visible_text.h"
 #include "texts/exit_codes.h"
 #include "texts/file_refusals.h"
+#include "texts/hex_number.h"
 #include "texts/notes.h"
 #include "texts/worded.h"
 
@@ -80,6 +81,14 @@ void ReportLineFault(size_t lineNumber, const std::string& line, LineFault fault
   WriteLine(refusal.screen);
   WriteLine(Visible(line));
   EndWith(Worded(refusal.note, {Settings.FileName, std::to_string(lineNumber), std::to_string(kLineLimit)}));
+}
+
+void ReportLinePastChip(size_t lineNumber, const std::string& line) {
+  WriteLine(kPastChipFault.screen);
+  WriteLine(Visible(line));
+  std::string chipLast = WordInHex(static_cast<uint16_t>(Settings.Chip->size - 1));
+  EndWith(Worded(kPastChipFault.note, {Settings.FileName, std::to_string(lineNumber), chipLast,
+                                       std::string(Settings.Chip->name)}));
 }
 
 void ReportNoData(NoDataKind kind) {

@@ -11,6 +11,10 @@
 // done.
 [[noreturn]] void ReportLineFault(size_t lineNumber, const std::string& line, LineFault fault);
 
+// Ends the run for the file's line whose cells pass the last cell of the
+// chip whose type was named, as for a fault of the file.
+[[noreturn]] void ReportLinePastChip(size_t lineNumber, const std::string& line);
+
 // What a file without a single data byte holds, for its report.
 enum class NoDataKind {
   NoRecord,          // no record of the five formats

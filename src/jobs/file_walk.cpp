@@ -28,6 +28,12 @@ LineFault FaultOf(const RecordResult& record, const TextFile& file) {
   return record.fault == LineFault::Cut && file.LastLineCut() ? LineFault::TooLong : record.fault;
 }
 
+// With the chip's type named, a record past its last cell would wrap onto
+// its low cells.
+bool PassesChip(const RecordResult& record) {
+  return Settings.Chip && !record.data.empty() && record.address + record.data.size() > Settings.Chip->size;
+}
+
 // Gives whether the file ended with its end record.
 bool WalkLines(const CellStep& step, RecordFormat& format) {
   TextFile file;
@@ -43,6 +49,7 @@ bool WalkLines(const CellStep& step, RecordFormat& format) {
     RecordResult record = ReadRecordLine(line, reading);
     format = reading.format;
     if (record.kind == LineKind::Fault) ReportLineFault(lineNumber, line, FaultOf(record, file));
+    if (PassesChip(record)) ReportLinePastChip(lineNumber, line);
     ended = record.kind == LineKind::End;
     anyData = anyData || !record.data.empty();
     for (size_t i = 0; i < record.data.size(); ++i)

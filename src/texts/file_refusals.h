@@ -22,6 +22,10 @@ inline constexpr Refusal kIntelTypeFault{"Ungültiger Satztyp in:",
                                          "{} line {}: its record type is none of the Intel types 00 to 05"};
 inline constexpr Refusal kPastLastCellFault{"Adresse über FFFFh in:",
                                             "{} line {}: its cells pass FFFFh, the last cell of a 64 KB EPROM"};
+// With the chip's type named: the line's cells, then the chip's last cell
+// and its type.
+inline constexpr Refusal kPastChipFault{kTooLargeForChipRefusal.screen,
+                                        "{} line {}: its cells pass {}, the last cell of a {}"};
 inline constexpr Refusal kUnknownLineFault{
     "Unbekannte Zeile in:",
     "{} line {}: it is a record of none of the five formats, between the file's first record and its end"};

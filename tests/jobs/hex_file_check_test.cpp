@@ -115,4 +115,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRC-Summe falsch in:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the chip's type named, a record past its last cell is a fault of
+// the file for that chip: the card would wrap it onto the low cells.
+TEST_F(HexFileCheckTest, ARecordPastTheNamedChipsLastCellIsRefusedBeforeTheDialogue) {
+  const struct {
+    uint16_t address;
+    bool fits;
+  } cases[] = {{0x07FC, true}, {0x07FD, false}, {0x0800, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    WriteWholeFile(chip, Erased(65536));
+    WriteWholeFile(hex, Record(Intel, 0, {9}) + Record(Intel, c.address, {1, 2, 3, 4}) + Line(":00000001FF"));
+    for (const char* job : {"B", "V"}) {
+      SCOPED_TRACE(job);
+      ProgramRun run = Run({"--type=2716", "1", "0", job, hex});
+      if (c.fits) {
+        EXPECT_EQ(run.exitCode, kExitDone) << run.errors;
+        continue;
+      }
+      EXPECT_EQ(run.exitCode, kExitRefused) << run.output;
+      EXPECT_EQ(run.errors, "kelvaro: refused: " + hex +
+                                " line 2: its cells pass 07FFh, the last cell of a 2716; nothing was done\n");
+      EXPECT_EQ(RowWith(Seen(run), "Enter"), 0) << run.output;
+      EXPECT_EQ(ReadWholeFile(chip), Erased(65536));
+    }
+  }
+}
+
 }  // namespace
