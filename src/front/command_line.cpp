@@ -317,6 +317,20 @@ void NoteUnreadArguments() {
   WriteNote(Worded(pattern, {std::to_string(first), std::to_string(last), typed, read.taken}));
 }
 
+// A verify or blank check of no cell would say "complete" of nothing: a
+// script would take an unchecked chip for a good one. A read's and a burn's
+// empty range stay allowed, as ever.
+void CheckChecksSomething() {
+  if (Settings.Command == 'V' && Settings.Format == Binary && Settings.Length == 0)
+    Refuse(kEmptyImageRefusal, {Settings.FileName});
+  if (Settings.Command != 'P' || LastCell(Settings.StartAddress, Settings.Length) >= Settings.StartAddress)
+    return;
+  std::string why = Settings.Length <= 0 ? Worded(kLengthOfNoCell, {std::to_string(Settings.Length)})
+                                         : Worded(kRangeWraps, {std::to_string(Settings.Length),
+                                                                std::to_string(Settings.StartAddress)});
+  Refuse(kNoCellRefusal, {why});
+}
+
 }  // namespace
 
 void RefuseCommandLine(const Refusal& refusal, std::initializer_list<std::string> values) {
@@ -343,6 +357,7 @@ void ParseCommandLine() {
   }
   CheckFitsEprom();
   CheckFitsChip();
+  CheckChecksSomething();
   NoteUnreadArguments();
   // Once the command line holds: a read into a directory that could not be
   // opened ends before the dialogue, as its creation would after it.

@@ -25,6 +25,9 @@ inline constexpr std::string_view kBlankCheckJob = "a blank check";
 // What does not fit: an image's bytes, or a range's cells.
 inline constexpr std::string_view kImageBytes = "the image's {} bytes";
 inline constexpr std::string_view kRangeCells = "{} cells";
+// Why a blank check's range holds no cell.
+inline constexpr std::string_view kLengthOfNoCell = "a length of {}";
+inline constexpr std::string_view kRangeWraps = "{} cells from cell {} end past the largest 32-bit number and wrap";
 
 // A number the field cannot hold, taken by its low bits: named in a
 // refusal, or warned of before the job.

@@ -39,3 +39,7 @@ inline constexpr std::string_view kTypeMissing = "needs a type";
 // A range or an image past the named chip's last cell.
 inline constexpr Refusal kTooLargeForChipRefusal{"Das paßt nicht in dieses Eprom!",
                                                  "{} from cell {} reach cell {}, past {}, the last of a {}"};
+
+// A verify or a blank check that would compare or check no cell.
+inline constexpr Refusal kEmptyImageRefusal{"Datei ist leer.", "the image {} is empty: a verify of it compares no cell"};
+inline constexpr Refusal kNoCellRefusal{"Ungültige Laenge.", "{}: a blank check of that checks no cell"};

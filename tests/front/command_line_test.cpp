@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"1", "0", "P", "@old.bin", "1"}, "Ungültige Startadresse."},
         Refusal{{"1", "0", "p", "0", "x"}, "Ungültige Laenge."},
         Refusal{{"1", "0", "P", "$FFFF", "2"}, "Das paßt nicht einmal in ein 64KB Eprom!"},
+        Refusal{{"2", "3", "pruefen", "0", "0", "x"}, "Ungültige Laenge."},
         Refusal{{"1", "16", "P", "0", "1"}, "Ungültiger Slot."},
         // The first refusal wins; later arguments are not looked at.
         Refusal{{"9", "99", "X", "@missing.bin", "z", "z", "z"}, "Ungültiger Druckerport."},
@@ -165,7 +166,7 @@ TEST_F(ParseTest, ABlankCheckTakesItsRangeAndNoFile) {
   WriteWholeFile(dir.File("five.bin"), "12345");
   const Accepted cases[] = {
       {{"1", "0", "P", "$8000", "32768"}, 0x378, 0, 'P', Binary, 0x8000, 32768, 50},
-      {{"2", "3", "pruefen", "0", "0", "x"}, 0x278, 3, 'P', Binary, 0, 0, 50},
+      {{"2", "3", "pruefen", "0", "1", "x"}, 0x278, 3, 'P', Binary, 0, 1, 50},
       {{"1", "0", "P", "65535", "1"}, 0x378, 0, 'P', Binary, 65535, 1, 50},
   };
   for (const Accepted& c : cases) {

@@ -122,9 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"Esc", std::string(64, '\x00'), std::string("\x01") + std::string(63, '\x00'), "\nxx\x1b",
                    0, "Vergleiche Speicherzelle 258, abgebrochen",
                    "kelvaro: verify ended early: 1 of 3 cells compared differ, 0 of them could still be "
-                   "burnt without an erase: 0100h file 01h chip 00h\n"},
-        VerifyCase{"EmptyImage", "", "", "\n", 0, "Vergleiche Speicherzelle , fertig.",
-                   "kelvaro: verify complete: all 0 cells equal\n"}),
+                   "burnt without an erase: 0100h file 01h chip 00h\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CheckJobTest, ACellLeftWeakByABurnShowsAsStillBurnable) {
@@ -275,8 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "Prüfe Speicherzelle 4111, fertig.",
                   "kelvaro: blank check found written cells: 3 of 32 cells checked not erased: 1000h holds "
                   "00h; 1001h holds 7Fh; 1003h holds FEh\n"},
-        BlankCase{"Empty", {"1", "0", "P", "$1000", "0"}, "\n", 0, "Prüfe Speicherzelle , fertig.",
-                  "kelvaro: blank check complete: all 0 cells erased\n"},
         BlankCase{"Esc", {"1", "0", "P", "$1000", "16"}, "\nx\x1b", 0, "Prüfe Speicherzelle 4097, abgebrochen",
                   "kelvaro: blank check ended early: 2 of 2 cells checked not erased: 1000h holds 00h; "
                   "1001h holds 7Fh\n"}),
