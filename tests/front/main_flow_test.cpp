@@ -4,7 +4,15 @@
 
 namespace {
 
-using MainFlowTest = FrontTest;
+class MainFlowTest : public FrontTest {
+ protected:
+  // The usage screen is longer than 25 rows: all of it, unscrolled.
+  ScreenModel Tall() const {
+    ScreenModel model(80, 40);
+    model.Feed(screen.output);
+    return model;
+  }
+};
 
 TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
   const std::vector<std::string> expected = {
@@ -20,6 +28,12 @@ TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
       "",
       "Eprom lesen:",
       "KELVARO Port Slot L Dateiname Start Laenge [Format]",
+      "",
+      "Eprom mit Datei vergleichen:",
+      "KELVARO Port Slot V Dateiname [Start]",
+      "",
+      "Eprom auf leer prüfen:",
+      "KELVARO Port Slot P Start Laenge",
       "",
       "Port       ist der Druckerport 1, 2 oder 3",
       "Slot       ist der Steckplatz des Benners im Interface 0-15",
@@ -38,13 +52,13 @@ TEST_F(MainFlowTest, FewerThanFourArgumentsShowTheUsageScreen) {
     screen.output.clear();
     EXPECT_EQ(Run(std::vector<std::string>(count, "1")), 0);
     EXPECT_EQ(screen.output.rfind("\x1b[2J\x1b[H", 0), 0u);  // cleared first
-    EXPECT_EQ(Screen().Rows(), expected);
+    EXPECT_EQ(Tall().Rows(), expected);
   }
-  ScreenModel model = Screen();
-  EXPECT_EQ(model.ColumnOf(22, "0 Binär"), 14);
-  EXPECT_EQ(model.ColumnOf(22, "3 Motorola"), 28);
-  EXPECT_EQ(model.ColumnOf(23, "1 Intel"), 14);
-  EXPECT_EQ(model.ColumnOf(23, "4 Mos"), 28);
+  ScreenModel model = Tall();
+  EXPECT_EQ(model.ColumnOf(28, "0 Binär"), 14);
+  EXPECT_EQ(model.ColumnOf(28, "3 Motorola"), 28);
+  EXPECT_EQ(model.ColumnOf(29, "1 Intel"), 14);
+  EXPECT_EQ(model.ColumnOf(29, "4 Mos"), 28);
   EXPECT_TRUE(ports.log.empty());
 }
 
