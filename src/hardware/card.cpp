@@ -74,3 +74,14 @@ bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds) {
   BusWrite(ControlWord(), kAllInputs);
   return Card.VerifyRead == value;
 }
+
+bool CardAnswers() {
+  BusWrite(ControlWord(), kAddressOutDataIn);
+  bool answers = true;
+  for (uint8_t pattern : {uint8_t{0x55}, uint8_t{0xAA}}) {
+    BusWrite(PortB(), pattern);
+    if (BusRead(PortB()) != pattern) answers = false;
+  }
+  BusWrite(ControlWord(), kAllInputs);
+  return answers;
+}

@@ -16,3 +16,6 @@ uint8_t ReadCell(uint16_t address);
 bool BurnCell(uint16_t address, uint8_t value);
 // The same with a pulse of its own length, which may exceed a byte.
 bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds);
+// Whether an 8255 answers in the slot: what is written to its address
+// latch reads back from a port it drives, where nothing on the bus gives FFh.
+bool CardAnswers();

@@ -3,6 +3,7 @@
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
 #include "jobs/intelligent_burn.h"
+#include "jobs/job_end.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
@@ -20,14 +21,15 @@ void ReadBinary() {
   WritingInto(file, [&] {
     for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
       ProgressStep(kReadProgress, cell);
-      file.WriteByte(ReadCell(static_cast<uint16_t>(cell)));
+      uint8_t byte = ReadCell(static_cast<uint16_t>(cell));
+      file.WriteByte(byte);
       ++Tally.cellsRead;
+      Tally.chipCells.Add(static_cast<uint16_t>(cell), byte);
       EscTest();
     }
   });
   file.Close();
-  Tally.completed = true;
-  WriteLine(kJobDone);
+  FinishJob();
 }
 
 void BurnBinary() {

@@ -1,6 +1,7 @@
 #include "jobs/cell_check.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
+#include "jobs/job_end.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/terminal/console.h"
@@ -19,5 +20,5 @@ void BlankCheck() {
     CheckCell(static_cast<uint16_t>(cell), kErased);
     EscTest();
   }
-  FinishCheck();
+  FinishJob();
 }

@@ -17,6 +17,12 @@ void CountPassedOver(const CellDifference& cell) {
   ++Tally.cellsPassedOver;
 }
 
+// The cell as its last verify read it, beside the file's byte.
+void CountDigests(uint16_t cell, uint8_t value) {
+  Tally.chipCells.Add(cell, Card.VerifyRead);
+  Tally.fileCells.Add(cell, value);
+}
+
 }  // namespace
 
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
@@ -35,6 +41,7 @@ void BurnWithRetryBy(uint16_t cell, const std::function<uint8_t()>& takeValue,
     bool retry = !verified && BurnErrorPrompt();
     if (!verified && !retry) CountPassedOver(*Tally.failing);
     if (!retry) Tally.failing.reset();
+    if (!retry) CountDigests(cell, value);
     EscTest();
     if (!retry) return;
     ProgressStep(kBurnProgress, cell);

@@ -2,9 +2,6 @@
 
 #include "hardware/card.h"
 #include "jobs/job_tally.h"
-#include "platform/run/program_end.h"
-#include "platform/terminal/console.h"
-#include "texts/screen_texts.h"
 
 namespace {
 
@@ -23,11 +20,8 @@ void CountDifference(uint16_t cell, uint8_t expected, uint8_t held) {
 void CheckCell(uint16_t cell, uint8_t expected) {
   uint8_t held = ReadCell(cell);
   ++Tally.cellsCompared;
+  Tally.chipCells.Add(cell, held);
+  Tally.fileCells.Add(cell, expected);
   if (held != expected) CountDifference(cell, expected, held);
 }
 
-void FinishCheck() {
-  Tally.completed = true;
-  WriteLine(kJobDone);
-  if (Tally.cellsDiffering > 0) Halt(kExitDifferenceFound);
-}

@@ -3,7 +3,3 @@
 
 // Reads the cell and counts it as holding the expected byte or not.
 void CheckCell(uint16_t cell, uint8_t expected);
-
-// The completed check's ", fertig.", then the end with kExitDifferenceFound when
-// a cell differed; returns when none did.
-void FinishCheck();

@@ -6,6 +6,7 @@
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
 #include "jobs/intelligent_burn.h"
+#include "jobs/job_end.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
@@ -36,6 +37,7 @@ void ReadHex() {
         ProgressStep(kReadProgress, cell);
         bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
         ++Tally.cellsRead;
+        Tally.chipCells.Add(static_cast<uint16_t>(cell), bytes.back());
         EscTest();
       }
       file.WriteText(FormatRecord(Settings.Format, static_cast<uint16_t>(group), bytes));
@@ -46,8 +48,7 @@ void ReadHex() {
   file.WriteText(EndRecord(Settings.Format));
   file.WriteLineEnd();
   file.Close();
-  Tally.completed = true;
-  WriteLine(kJobDone);
+  FinishJob();
 }
 
 void BurnHex() {

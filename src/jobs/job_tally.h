@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "jobs/cell_digest.h"
+
 // A cell that does not hold what it should: one of a verify or a blank
 // check, or one whose verify failed in a burn.
 struct CellDifference {
@@ -40,6 +42,12 @@ struct JobTally {
   std::vector<CellDifference> firstDiffering;  // the first few
   // A hex burn's or verify's file ended without its end record.
   bool endRecordMissing = false;
+  // The bytes the job read from the chip (a burn's: each cell's last verify),
+  // and what the file gives for those cells (a verify's, a burn's).
+  CellDigest chipCells;
+  CellDigest fileCells;
+  // Asked only after a job that read nothing but FFh.
+  std::optional<bool> cardAnswered;
 };
 
 extern JobTally Tally;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "jobs/card_verdict.h"
+#include "jobs/checksum_verdict.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "platform/clock/delay.h"
@@ -148,6 +150,17 @@ JobWords JobVerdict() {
   return BurnVerdict();
 }
 
+// After a job that read nothing but FFh the card was asked: an answer is
+// why the FFh can be trusted; no answer puts the job's words aside.
+JobWords WithCardAnswer(JobWords job) {
+  if (!Tally.cardAnswered) return job;
+  if (*Tally.cardAnswered) {
+    job.counts += CardAnswersWords();
+    return job;
+  }
+  return {NoCardOutcome(), NoCardCounts(), job.concerns};
+}
+
 // A break or a runtime error after the job had done every cell: the exit
 // code is the failure's.
 std::optional<LaterFailure> FailureAfterTheJob(const ProgramEnd& end) {
@@ -159,8 +172,9 @@ std::optional<LaterFailure> FailureAfterTheJob(const ProgramEnd& end) {
 
 std::vector<std::string> Verdict(const ProgramEnd& end) {
   if (!Tally.started) return {};
-  JobWords job = JobVerdict();
+  JobWords job = WithCardAnswer(JobVerdict());
   std::vector<std::string> lines = {VerdictLine(job.outcome, job.counts, FailureAfterTheJob(end))};
   if (!job.concerns.empty()) lines.push_back(AboutTheFile(job.concerns));
+  for (const std::string& line : ChecksumLines()) lines.push_back(line);
   return lines;
 }

@@ -3,6 +3,7 @@
 #include "jobs/cell_check.h"
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
+#include "jobs/job_end.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/terminal/console.h"
@@ -19,7 +20,7 @@ void VerifyFile(void (*walk)(const CellStep&)) {
     CheckCell(cell, takeValue());
     EscTest();
   });
-  FinishCheck();
+  FinishJob();
 }
 
 }  // namespace

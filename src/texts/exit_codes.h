@@ -21,9 +21,13 @@ enum ExitCode : int {
   // An intelligent burn found, before its first pulse, a cell that holds a
   // 0 where the file wants a 1: next to the check's code, as unlike any OS's.
   kExitChipNotErased = 201,
+  // A read, verify or blank check read nothing but FFh, and no card answers
+  // in the slot: the cable, the box's power, the port or the slot.
+  kExitNoCardAnswers = 202,
   // Ctrl-C and the other signals that end a run.
   kExitBreak = 255,
 };
 
 inline constexpr ExitCode kExitCodes[] = {kExitDone,           kExitRefused,         kExitSimRefused, kExitReadPastEnd,
-                                          kExitConsistencyStop, kExitDifferenceFound, kExitChipNotErased, kExitBreak};
+                                          kExitConsistencyStop, kExitDifferenceFound, kExitChipNotErased,
+                                          kExitNoCardAnswers,   kExitBreak};

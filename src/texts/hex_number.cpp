@@ -2,10 +2,12 @@
 
 namespace {
 
-std::string Digits(uint32_t value, int count) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
+constexpr const char* kUpperDigits = "0123456789ABCDEF";
+constexpr const char* kLowerDigits = "0123456789abcdef";
+
+std::string Digits(uint32_t value, int count, const char* digitOf = kUpperDigits) {
   std::string digits(static_cast<size_t>(count), '0');
-  for (int i = count - 1; i >= 0; --i, value >>= 4) digits[static_cast<size_t>(i)] = kDigits[value & 0x0F];
+  for (int i = count - 1; i >= 0; --i, value >>= 4) digits[static_cast<size_t>(i)] = digitOf[value & 0x0F];
   return digits;
 }
 
@@ -14,3 +16,5 @@ std::string Digits(uint32_t value, int count) {
 std::string WordInHex(uint16_t value) { return Digits(value, 4) + "h"; }
 
 std::string ByteInHex(uint8_t value) { return Digits(value, 2) + "h"; }
+
+std::string DigestWordInHex(uint32_t value) { return Digits(value, 8, kLowerDigits); }

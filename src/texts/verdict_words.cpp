@@ -25,6 +25,9 @@ constexpr std::array<OutcomeText, std::size(kOutcomes)> kOutcomeTexts = {{
     {"blank check complete", "blank check done"},
     {"blank check found written cells", "blank check found written cells"},
     {"blank check ended early", "blank check ended early"},
+    {"read found no card", "read found no card"},
+    {"verify found no card", "verify found no card"},
+    {"blank check found no card", "blank check found no card"},
 }};
 
 constexpr std::string_view kFailedLater = "{}, then the run failed";

@@ -17,6 +17,10 @@ enum class Outcome {
   BlankCheckComplete,
   BlankCheckFoundWrittenCells,
   BlankCheckEndedEarly,
+  // Nothing but FFh read, and the card, asked after the job, does not answer.
+  ReadFoundNoCard,
+  VerifyFoundNoCard,
+  BlankCheckFoundNoCard,
 };
 
 inline constexpr Outcome kOutcomes[] = {
@@ -25,6 +29,7 @@ inline constexpr Outcome kOutcomes[] = {
     Outcome::ReadComplete,           Outcome::ReadEndedEarly,           Outcome::VerifyComplete,
     Outcome::VerifyFoundDifferences, Outcome::VerifyEndedEarly,
     Outcome::BlankCheckComplete,     Outcome::BlankCheckFoundWrittenCells, Outcome::BlankCheckEndedEarly,
+    Outcome::ReadFoundNoCard,        Outcome::VerifyFoundNoCard,        Outcome::BlankCheckFoundNoCard,
 };
 
 // The counts behind the outcome, and the hex file's line; each "{}" takes
@@ -59,6 +64,23 @@ inline constexpr std::string_view kAllEqual = "all {} equal";
 inline constexpr std::string_view kChecked = "{} checked";
 inline constexpr std::string_view kNotErased = "{} of {} not erased: {}";
 inline constexpr std::string_view kAllErased = "all {} erased";
+// After a job that read nothing but FFh, what the card said when asked:
+// the slot, and the printer port ("port 1") where none answered.
+inline constexpr std::string_view kCardAnswers = "; every cell read FFh, and the card in slot {} answers: the chip reads erased";
+inline constexpr std::string_view kNoCardAnswers =
+    "{} read FFh, as the bus reads with nothing behind it, and no card answers in slot {} on {} (check the "
+    "cable, the box's power, the port and the slot)";
+inline constexpr std::string_view kPortNumbered = "port {}";
+inline constexpr std::string_view kThePort = "the port";
+inline constexpr std::string_view kOnlyFFhKept = "; {} holds only FFh";
+// A line of checksums: whose ("chip ", "file " or none), the cells covered,
+// their 16-bit byte sum, CRC-32 and SHA-1.
+inline constexpr std::string_view kChecksums = "{}{}: sum16 {}, crc32 {}, sha1 {}";
+inline constexpr std::string_view kChipsChecksums = "chip ";
+inline constexpr std::string_view kFilesChecksums = "file ";
+inline constexpr std::string_view kOneCellCovered = "cell {}";
+inline constexpr std::string_view kCellsCovered = "cells {}-{}";
+inline constexpr std::string_view kCellsInFileOrder = "{} cells in the file's order, {} first, {} last";
 // A hex file's line: its name, then what is remarked of it.
 inline constexpr std::string_view kAboutTheFile = "{}: {}";
 inline constexpr std::string_view kNoEndRecord = "it has no end record, and every line of it was read ({})";

@@ -98,8 +98,8 @@ std::string_view versionShown;
   Halt(kExitDone);
 }
 
-const std::array<OptionRule, 15>& Rules() {
-  static const std::array<OptionRule, 15> rules = {{
+const std::array<OptionRule, 17>& Rules() {
+  static const std::array<OptionRule, 17> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
@@ -121,6 +121,10 @@ const std::array<OptionRule, 15>& Rules() {
          options.boxPort = static_cast<uint8_t>(
              NumberInRange("--box-port", value, 1, 3, "not a printer port 1 to 3"));
        }, "N", "the printer port the box hangs on, 1 to 3; default 1"},
+      {"--no-box", false, [](WorkbenchOptions& options, std::string_view) { options.box = false; }, "",
+       "nothing on the printer port: no cable, or the box unpowered"},
+      {"--no-card", false, [](WorkbenchOptions& options, std::string_view) { options.card = false; }, "",
+       "the box has no card in any slot"},
       {"--no-vpp", false,
        [](WorkbenchOptions& options, std::string_view) { options.programmingVoltage = false; }, "",
        "the programming voltage is off"},

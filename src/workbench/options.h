@@ -18,6 +18,8 @@ struct WorkbenchOptions {
   ChipType chipType = kDefaultChipType;
   uint8_t slot = 0;
   uint8_t boxPort = 1;  // printer port 1 to 3
+  bool box = true;   // false: nothing on the port (cable off, box unpowered)
+  bool card = true;  // false: the box's slots are empty
   bool programmingVoltage = true;
   uint32_t minimumPulseMs = 1;
   // Each cell's programming time is drawn from the type's datasheet figures

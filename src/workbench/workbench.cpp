@@ -41,8 +41,8 @@ Workbench::Workbench(const WorkbenchOptions& options)
   for (const WeakCell& weak : options.weakCells) {
     eprom_.MakeWeak(static_cast<uint16_t>(weak.address), weak.pulsesNeeded);
   }
-  box_.Plug(options.slot, card_);
-  ports_.at(boxPort_).Attach(box_);
+  if (options.card) box_.Plug(options.slot, card_);
+  if (options.box) ports_.at(boxPort_).Attach(box_);
   if (!options.vcdFile.empty()) pins_.Open(options.vcdFile, PinsOfBox());
 }
 

@@ -134,7 +134,9 @@ TEST_F(LeadingOptionsTest, TheChipsTypeRefusesWhatReachesPastItsLastCell) {
 
 TEST_F(LeadingOptionsTest, WithTheOptionFewerThanFourArgumentsStillShowTheUsage) {
   EXPECT_EQ(Run({"--intelligent", "1", "0", "B"}), 0);
-  EXPECT_EQ(Screen().Row(2), "KELVARO");
+  ScreenModel tall(80, 40);  // the usage screen is longer than 25 rows
+  tall.Feed(screen.output);
+  EXPECT_EQ(tall.Row(2), "KELVARO");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "front/program.h"
 #include "platform/run/program_end.h"
 #include "run_program.h"
+#include "text_lines.h"
+#include "verdict_lines.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -85,29 +87,34 @@ class AfterTheJobTest : public ::testing::TestWithParam<AfterTheJob> {
     int code = RunProgram(machine, dir.Named(arguments));
     return {code, errors.output};
   }
-  // The verdict's line: the last on stderr.
-  static std::string Verdict(std::string errors) {
-    if (errors.ends_with('\n')) errors.pop_back();
-    return errors.substr(errors.rfind('\n') + 1);
+  // The verdict's outcome line: the last on stderr but for the checksum lines.
+  static std::string Verdict(const std::string& errors) {
+    std::string last;
+    for (const std::string& line : Lines(errors))
+      if (!IsChecksumLine(line)) last = line;
+    return last;
   }
   TempDir dir;
 };
 
 TEST_P(AfterTheJobTest, TheVerdictSaysTheRunFailedWhereTheExitCodeDoes) {
   const AfterTheJob& c = GetParam();
+  // The workbench's chip is erased: the card is asked, and answers.
+  const std::string kErased = "; every cell read FFh, and the card in slot 0 answers: the chip reads erased";
   std::string tail = c.failure.empty() ? ""
                                        : "; the failure: " + c.failure + "; exit code " + std::to_string(c.code);
   auto [readCode, read] = Run({"1", "0", "L", "@a.bin", "$10", "16"});
   EXPECT_EQ(readCode, c.code);
   EXPECT_EQ(Verdict(read), "kelvaro: read " + std::string(c.failure.empty() ? "complete" : "done, then the run failed") +
-                               ": 16 cells (0010h to 001Fh) into " + dir.File("a.bin") + " (binary image)" + tail)
+                               ": 16 cells (0010h to 001Fh) into " + dir.File("a.bin") + " (binary image)" + kErased +
+                               tail)
       << read;
 
   auto [checkCode, check] = Run({"1", "0", "P", "$10", "16"});
   EXPECT_EQ(checkCode, c.code);
   EXPECT_EQ(Verdict(check), "kelvaro: blank check " +
                                 std::string(c.failure.empty() ? "complete" : "done, then the run failed") +
-                                ": all 16 cells erased" + tail)
+                                ": all 16 cells erased" + kErased + tail)
       << check;
 
   WriteWholeFile(dir.File("image.bin"), "\x12\x34");

@@ -44,6 +44,7 @@ class BenchJobTest : public ::testing::Test {
     run.exitCode = RunOnBench(bench, screen, keyboard, errors, line.programArguments, line.options.stats);
     run.output = screen.output;
     run.errors = errors.output;
+    SplitChecksums(run);
     return run;
   }
 };

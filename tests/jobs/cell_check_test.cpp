@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "hardware/card.h"
+#include "jobs/job_end.h"
+#include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "platform/terminal/console.h"
 #include "support/end_of.h"
@@ -64,13 +66,14 @@ TEST_F(CellCheckTest, OnlyTheFirstDifferingCellsAreNamedButAllAreCounted) {
 }
 
 TEST_F(CellCheckTest, TheCheckEndsWithTheDifferenceCodeOnlyWhenACellDiffered) {
+  Settings.Command = 'V';
   CheckCell(0, 0xFF);
-  EXPECT_EQ(EndOf(FinishCheck).code, kNoEnd);
+  EXPECT_EQ(EndOf(FinishJob).code, kNoEnd);
   EXPECT_TRUE(Tally.completed);
   CheckCell(1, 0x00);
-  EXPECT_EQ(EndOf(FinishCheck).code, kExitDifferenceFound);
+  EXPECT_EQ(EndOf(FinishJob).code, kExitDifferenceFound);
   FlushConsole();
-  EXPECT_EQ(screen.output, ", fertig.\r\n, fertig.\r\n");
+  EXPECT_EQ(screen.output, ", fertig.\r\n, 1 Zelle verschieden.\r\n");
 }
 
 }  // namespace

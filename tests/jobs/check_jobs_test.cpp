@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "kelvaro: verify complete: all 300 cells equal\n"},
         // FFh over 0Fh takes a burn; 00h where 01h is wanted needs an erase.
         VerifyCase{"BurnableAndNot", std::string("\xff\x00\x5a", 3), std::string("\x0f\x01\x5a", 3), "\n",
-                   kExitDifferenceFound, "Vergleiche Speicherzelle 258, fertig.",
+                   kExitDifferenceFound, "Vergleiche Speicherzelle 258, 2 Zellen verschieden.",
                    "kelvaro: verify found differences: 2 of 3 cells compared differ, 1 of them could "
                    "still be burnt without an erase: 0100h file 0Fh chip FFh; 0101h file 01h chip 00h\n"},
         VerifyCase{"ManyDiffer", std::string(10, '\x00'), std::string(10, '\x01'), "\n", kExitDifferenceFound,
-                   "Vergleiche Speicherzelle 265, fertig.",
+                   "Vergleiche Speicherzelle 265, 10 Zellen verschieden.",
                    "kelvaro: verify found differences: 10 of 10 cells compared differ, 0 of them could "
                    "still be burnt without an erase: 0100h file 01h chip 00h; 0101h file 01h chip 00h; "
                    "0102h file 01h chip 00h; 0103h file 01h chip 00h; 0104h file 01h chip 00h; 0105h "
@@ -268,9 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, BlankCheckTest,
     ::testing::Values(
         BlankCase{"Erased", {"1", "0", "P", "$F000", "$1000"}, "\n", 0, "Prüfe Speicherzelle 65535, fertig.",
-                  "kelvaro: blank check complete: all 4096 cells erased\n"},
+                  "kelvaro: blank check complete: all 4096 cells erased; every cell read FFh, and the card in "
+                  "slot 0 answers: the chip reads erased\n"},
         BlankCase{"Written", {"1", "0", "P", "$FF0", "$20"}, "\n", kExitDifferenceFound,
-                  "Prüfe Speicherzelle 4111, fertig.",
+                  "Prüfe Speicherzelle 4111, 3 Zellen nicht leer.",
                   "kelvaro: blank check found written cells: 3 of 32 cells checked not erased: 1000h holds "
                   "00h; 1001h holds 7Fh; 1003h holds FEh\n"},
         BlankCase{"Esc", {"1", "0", "P", "$1000", "16"}, "\nx\x1b", 0, "Prüfe Speicherzelle 4097, abgebrochen",

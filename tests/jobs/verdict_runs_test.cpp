@@ -36,6 +36,8 @@ std::string IntelFile(uint16_t address, std::vector<uint8_t> data) {
 const std::string kS2Line = "S20800123401020304A7\r\n";
 const std::string kPastLastCell = ": its cells pass FFFFh, the last cell of a 64 KB EPROM; nothing was done\n";
 
+// The workbench's chip is erased where a case burns nothing: a read of it asks the card.
+const std::string kErased = "; every cell read FFh, and the card in slot 0 answers: the chip reads erased";
 const std::string kNoEndRecord =
     "it has no end record, and every line of it was read (srec_cat writes an end record only when "
     "given an execution start address, e.g. -Execution_Start_Address=0)";
@@ -98,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "one attempt\n"},
         RunVerdictCase{"BinaryRead", {"1", "0", "L", "@out.bin", "$100", "300"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 300 cells (0100h to 022Bh) into {dir}/out.bin "
-                    "(binary image)\n"},
+                    "(binary image)" + kErased + "\n"},
         RunVerdictCase{"HexRead", {"1", "0", "L", "@out.hex", "5", "1", "3"}, "", "", {}, "\n", {}, 0,
-                    "kelvaro: read complete: 1 cell (0005h) into {dir}/out.hex (Motorola records)\n"},
+                    "kelvaro: read complete: 1 cell (0005h) into {dir}/out.hex (Motorola records)" + kErased +
+                        "\n"},
         RunVerdictCase{"EmptyRead", {"1", "0", "L", "@out.bin", "5", "0"}, "", "", {}, "\n", {}, 0,
                     "kelvaro: read complete: 0 cells into {dir}/out.bin (binary image)\n"},
         RunVerdictCase{"ReadEndedByEsc", {"1", "0", "L", "@out.bin", "0", "64"}, "", "", {}, "\n\x1b", {},

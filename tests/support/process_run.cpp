@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "now_ms.h"
+#include "checksum_lines.h"
 
 namespace {
 
@@ -141,6 +142,20 @@ bool ReadInto(int fd, std::string& text) {
 
 }  // namespace
 
+void SplitChecksums(ProcessRun& run) {
+  std::string kept;
+  size_t from = 0;
+  while (from < run.errors.size()) {
+    size_t end = run.errors.find('\n', from);
+    end = end == std::string::npos ? run.errors.size() : end + 1;
+    std::string line = run.errors.substr(from, end - from);
+    std::string bare = line.ends_with('\n') ? line.substr(0, line.size() - 1) : line;
+    (IsChecksumLine(bare) ? run.checksums : kept) += line;
+    from = end;
+  }
+  run.errors = kept;
+}
+
 ProcessRun RunProcess(Streams streams, const std::vector<std::string>& command, const std::string& input,
                       const std::vector<OperatorStep>& steps, const std::string& directory, int timeoutMs) {
   ProcessRun run;
@@ -225,6 +240,7 @@ ProcessRun RunProcess(Streams streams, const std::vector<std::string>& command, 
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  SplitChecksums(run);
   if (onTerminal) {
     // The master reports the modes of its slave, which outlive the program.
     bool modesRead = tcgetattr(runner.output, &run.after) == 0;

@@ -21,11 +21,17 @@ enum class Streams { Pipes, Terminal };
 struct ProcessRun {
   int exitCode = -1;  // 128 + n when signal n ended it
   std::string output;  // on a terminal: all it showed, its own echo and stderr included
-  std::string errors;  // pipes only
+  std::string errors;  // pipes only; without the verdict's checksum lines
+  // Those lines ("kelvaro: cells 0000h-07FFh: sum16 ..."), taken out of
+  // errors so that a test of other lines of stderr checks them alone.
+  std::string checksums;
   bool timedOut = false;
   termios before = {};  // a terminal's modes when the program started
   termios after = {};   // and when it had ended
 };
+
+// Moves the verdict's checksum lines out of errors into checksums.
+void SplitChecksums(ProcessRun& run);
 
 // Runs a program and plays the operator: the input is sent at once, then
 // each step once the output holds its text. On pipes, standard input is

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "checksum_lines.h"
 #include "texts/notes.h"
 #include "texts/verdict_words.h"
 
@@ -29,6 +30,7 @@ inline std::string BesideTheVerdict(const std::string& errors, const std::string
   for (std::string line; std::getline(lines, line);) {
     bool verdict = !file.empty() && line.starts_with(std::string(kProgramName) + ": " + file + ": ");
     for (const std::string& outcome : VerdictOutcomes()) verdict = verdict || line.starts_with(outcome);
+    verdict = verdict || IsChecksumLine(line);
     if (!verdict) rest += line + "\n";
   }
   return rest;

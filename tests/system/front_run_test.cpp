@@ -19,12 +19,19 @@
 
 namespace {
 
+// The usage screen is longer than 25 rows: all of it, unscrolled.
+ScreenModel Unscrolled(const ProgramRun& run) {
+  ScreenModel screen(80, 40);
+  screen.Feed(run.output);
+  return screen;
+}
+
 TEST(FrontRunTest, TheUsageScreenEndsWithZero) {
   ProgramRun run = RunWithPipes(Sim({"1", "0", "L"}), "");
   EXPECT_EQ(run.exitCode, 0);
-  ScreenModel screen = Seen(run);
+  ScreenModel screen = Unscrolled(run);
   EXPECT_EQ(screen.Row(2), "KELVARO");
-  EXPECT_EQ(screen.Row(24), "             2 Elektor     5 Tektronix");
+  EXPECT_EQ(screen.Row(30), "             2 Elektor     5 Tektronix");
 }
 
 // --help and --version, alone and exactly so, answer on standard output in
@@ -53,7 +60,7 @@ TEST(FrontRunTest, HelpAndVersionAloneAnswerWithoutTheScreen) {
   for (const auto& command : others) {
     ProgramRun run = RunWithPipes(command, "");
     EXPECT_EQ(run.exitCode, 0) << command[1];
-    EXPECT_EQ(Seen(run).Row(2), "KELVARO") << command[1];
+    EXPECT_EQ(Unscrolled(run).Row(2), "KELVARO") << command[1];
   }
 }
 

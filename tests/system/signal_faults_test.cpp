@@ -469,7 +469,8 @@ TEST_F(SignalFaultTest, ATerminalThatCannotBeRestoredEndsTheRunWithTheError) {
   EXPECT_NE(run.output.find("Runtime error 005 at "), std::string::npos) << Tail(run.output);
   // The cells were all read; the verdict says that the run failed after them.
   EXPECT_NE(run.output.find("kelvaro: read done, then the run failed: 16 cells (0000h to 000Fh) into " +
-                            dir.File("new.bin") + " (binary image); the failure: terminal modes not "
+                            dir.File("new.bin") + " (binary image); every cell read FFh, and the card in slot 0 "
+                            "answers: the chip reads erased; the failure: terminal modes not "
                             "restored: " + std::strerror(EIO) + "; exit code 5"),
             std::string::npos)
       << Tail(run.output);

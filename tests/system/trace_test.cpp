@@ -102,6 +102,13 @@ TEST(TraceTest, AReadRunsExactlyTheProtocolAndGivesTheHookBack) {
   // the job: cells 5 and 6
   expected.ReadCell(5);
   expected.ReadCell(6);
+  // both read FFh: the card is asked whether it answers
+  expected.BusWrite(0x03, 0x90);
+  expected.BusWrite(0x01, 0x55);
+  expected.BusRead(0x01);
+  expected.BusWrite(0x01, 0xAA);
+  expected.BusRead(0x01);
+  expected.BusWrite(0x03, 0x9B);
   // the exit: the status step, then the line's mask bit comes back
   expected.In(0x379);
   expected.lines.push_back("out 0379 08");

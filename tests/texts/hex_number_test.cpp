@@ -16,4 +16,13 @@ TEST(HexNumberTest, UpperCaseFixedWidthThenH) {
   }
 }
 
+// As crc32 and sha1sum print a checksum's word.
+TEST(HexNumberTest, ADigestWordIsLowerCaseEightDigits) {
+  const struct {
+    uint32_t value;
+    const char* word;
+  } cases[] = {{0x0, "00000000"}, {0xCBF43926, "cbf43926"}, {0x0000ABCD, "0000abcd"}};
+  for (const auto& c : cases) EXPECT_EQ(DigestWordInHex(c.value), c.word);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // kelvaro-sim as a whole: its options before the program's own command line.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <cerrno>
@@ -12,11 +13,11 @@
 #include "support/run_program.h"
 #include "support/text_lines.h"
 #include "support/verdict_lines.h"
+#include "texts/exit_codes.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
 
 TEST(KelvaroSim, RefusedOptionsEndWithCode2BeforeTheProgramRuns) {
   TempDir dir;
@@ -176,7 +177,8 @@ TEST(KelvaroSim, TheBoxOnAnotherPortReadsFF) {
   ProgramRun run = RunWithPipes(
       Sim({"--chip", dir.File("chip"), "--box-port", "2", "1", "0", "L", dir.File("a.bin"), "0", "4"}),
       "\n");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, kExitNoCardAnswers);
+  EXPECT_TRUE(run.errors.starts_with("kelvaro: read found no card: 4 cells read FFh")) << run.errors;
   EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), std::string(4, '\xFF'));
 }
 

@@ -62,6 +62,8 @@ TEST(WorkbenchOptions, EveryOptionInBothForms) {
       {{"--box-port", "3"}, [](auto& o) { EXPECT_EQ(o.boxPort, 3); }},
       {{"--box-port=2"}, [](auto& o) { EXPECT_EQ(o.boxPort, 2); }},
       {{"--no-vpp"}, [](auto& o) { EXPECT_FALSE(o.programmingVoltage); }},
+      {{"--no-box"}, [](auto& o) { EXPECT_FALSE(o.box); }},
+      {{"--no-card"}, [](auto& o) { EXPECT_FALSE(o.card); }},
       {{"--pulse", "0"}, [](auto& o) { EXPECT_EQ(o.minimumPulseMs, 0u); }},
       {{"--pulse=65535"}, [](auto& o) { EXPECT_EQ(o.minimumPulseMs, 65535u); }},
       {{"--weak", "$1f:3", "--weak=65535:1"},
@@ -197,7 +199,7 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
                 "kelvaro-sim: " + match[1].str() + " takes no value\n");
     }
   }
-  EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-vpp", "--pulse", "--uniform", "--seed", "--weak",
+  EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-box", "--no-card", "--no-vpp", "--pulse", "--uniform", "--seed", "--weak",
                            "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
 }
 

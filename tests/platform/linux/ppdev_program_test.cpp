@@ -11,6 +11,7 @@
 #include "platform/run/program_end.h"
 #include "ppdev_program_fixture.h"
 #include "support/verdict_lines.h"
+#include "texts/exit_codes.h"
 
 namespace {
 
@@ -58,10 +59,11 @@ TEST_F(PpdevProgramTest, WithoutPpdevButAsRootTheSameJobsGoByDirectPortAccess) {
   EXPECT_TRUE(kernel.AllLetGo());
 }
 
+// And the card, asked after the job, does not answer.
 TEST_F(PpdevProgramTest, WithNoBoxOnThePortEveryCellReadsFFh) {
   kernel.status = [] { return uint8_t{0x7F}; };
   Run read = RunKelvaro({"1", "3", "L", "@empty.bin", "0", "16"});
-  EXPECT_EQ(read.code, 0) << output << read.errors;
+  EXPECT_EQ(read.code, kExitNoCardAnswers) << output << read.errors;
   EXPECT_EQ(ReadWholeFile(dir.File("empty.bin")), std::string(16, '\xFF'));
   EXPECT_TRUE(kernel.AllLetGo());
 }
