@@ -22,6 +22,7 @@ void CheckCell(uint16_t cell, uint8_t expected) {
   ++Tally.cellsCompared;
   Tally.chipCells.Add(cell, held);
   Tally.fileCells.Add(cell, expected);
+  Tally.compared.Add(cell, expected, held);
   if (held != expected) CountDifference(cell, expected, held);
 }
 

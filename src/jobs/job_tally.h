@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jobs/cell_digest.h"
+#include "jobs/compared_cells.h"
 
 // A cell that does not hold what it should: one of a verify or a blank
 // check, or one whose verify failed in a burn.
@@ -40,6 +41,7 @@ struct JobTally {
   int32_t cellsDiffering = 0;
   int32_t cellsStillBurnable = 0;  // of those, the ones a burn could still set: no bit to clear
   std::vector<CellDifference> firstDiffering;  // the first few
+  ComparedCells compared;  // all of them, for the diagnosis
   // A hex burn's or verify's file ended without its end record.
   bool endRecordMissing = false;
   // The bytes the job read from the chip (a burn's: each cell's last verify),

@@ -8,6 +8,7 @@
 #include "jobs/checksum_verdict.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
+#include "jobs/verify_diagnosis.h"
 #include "platform/clock/delay.h"
 #include "texts/hex_number.h"
 #include "texts/verdict_words.h"
@@ -121,6 +122,19 @@ JobWords BurnVerdict() {
   return {outcome, counts, FileConcerns()};
 }
 
+// What the pattern of the differences points at, if anything.
+std::string Diagnosis() {
+  VerifyDiagnosis diagnosis = DiagnoseVerify(Tally.compared);
+  std::string words;
+  for (const StuckDataLine& line : diagnosis.dataLines) {
+    std::string level = Number(line.level);
+    words += Worded(kStuckDataLine, {Number(line.bit), level, level, Cells(line.cellsAgainst), Number(1 - line.level)});
+  }
+  for (int line : diagnosis.addressLines)
+    words += Worded(kLostAddressLine, {Number(line), WordInHex(static_cast<uint16_t>(1 << line))});
+  return words;
+}
+
 JobWords VerifyVerdict() {
   const JobTally& t = Tally;
   std::vector<std::string> concerns = FileConcerns();
@@ -129,7 +143,7 @@ JobWords VerifyVerdict() {
     counts = Worded(kDiffering, {Number(t.cellsDiffering), counts, Number(t.cellsStillBurnable),
                                  Named(t.firstDiffering, t.cellsDiffering, true)});
   if (!t.completed) return {Outcome::VerifyEndedEarly, counts, concerns};
-  if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts, concerns};
+  if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts + Diagnosis(), concerns};
   return {Outcome::VerifyComplete, Worded(kAllEqual, {Cells(t.cellsCompared)}), concerns};
 }
 

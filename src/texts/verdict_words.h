@@ -73,6 +73,14 @@ inline constexpr std::string_view kNoCardAnswers =
 inline constexpr std::string_view kPortNumbered = "port {}";
 inline constexpr std::string_view kThePort = "the port";
 inline constexpr std::string_view kOnlyFFhKept = "; {} holds only FFh";
+// What a verify's differences point at, behind their count: a data line
+// stuck at a level, an address line that does not reach the chip.
+inline constexpr std::string_view kStuckDataLine =
+    "; the differences point at data line D{} stuck at {}: it reads {} in every cell, also in the {} where the "
+    "file has {}";
+inline constexpr std::string_view kLostAddressLine =
+    "; the differences point at address line A{}, which does not reach the chip: cells {} apart read alike "
+    "where the file's differ";
 // A line of checksums: whose ("chip ", "file " or none), the cells covered,
 // their 16-bit byte sum, CRC-32 and SHA-1.
 inline constexpr std::string_view kChecksums = "{}{}: sum16 {}, crc32 {}, sha1 {}";

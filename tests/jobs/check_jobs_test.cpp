@@ -118,6 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "still be burnt without an erase: 0100h file 01h chip 00h; 0101h file 01h chip 00h; "
                    "0102h file 01h chip 00h; 0103h file 01h chip 00h; 0104h file 01h chip 00h; 0105h "
                    "file 01h chip 00h; 0106h file 01h chip 00h; 0107h file 01h chip 00h; and 2 more\n"},
+        // D3 reads 1 throughout; the upper eight cells read as the lower eight.
+        VerifyCase{"StuckDataLine", "\x0d\x2a\x4f\x7c\x99\xbe\xeb\x08", "\x05\x2a\x4f\x74\x99\xbe\xe3\x08",
+                   "\n", kExitDifferenceFound, "Vergleiche Speicherzelle 263, 3 Zellen verschieden.",
+                   "kelvaro: verify found differences: 3 of 8 cells compared differ, 3 of them could still be "
+                   "burnt without an erase: 0100h file 05h chip 0Dh; 0103h file 74h chip 7Ch; 0106h file E3h "
+                   "chip EBh; the differences point at data line D3 stuck at 1: it reads 1 in every cell, also "
+                   "in the 3 cells where the file has 0\n"},
+        VerifyCase{"LostAddressLine",
+                   std::string("\x05\x2a\x4f\x74\x99\xbe\xe3\x08\x05\x2a\x4f\x74\x99\xbe\xe3\x08", 16),
+                   "\x05\x2a\x4f\x74\x99\xbe\xe3\x08\x2d\x52\x77\x9c\xc1\xe6\x0b\x30", "\n",
+                   kExitDifferenceFound, "Vergleiche Speicherzelle 271, 8 Zellen verschieden.",
+                   "kelvaro: verify found differences: 8 of 16 cells compared differ, 0 of them could still be "
+                   "burnt without an erase: 0108h file 2Dh chip 05h; 0109h file 52h chip 2Ah; 010Ah file 77h "
+                   "chip 4Fh; 010Bh file 9Ch chip 74h; 010Ch file C1h chip 99h; 010Dh file E6h chip BEh; 010Eh "
+                   "file 0Bh chip E3h; 010Fh file 30h chip 08h; the differences point at address line A3, which "
+                   "does not reach the chip: cells 0008h apart read alike where the file's differ\n"},
         // Each key but Esc is consumed by one cell's Esc test, as in a read.
         VerifyCase{"Esc", std::string(64, '\x00'), std::string("\x01") + std::string(63, '\x00'), "\nxx\x1b",
                    0, "Vergleiche Speicherzelle 258, abgebrochen",
