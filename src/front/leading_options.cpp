@@ -54,11 +54,24 @@ void TakeType(const std::string& word, const std::string& value) {
   if (!Settings.Chip) RefuseOption(word, Worded(kTypeUnknown, {ChipTypeNames()}));
 }
 
+// "--reads=N": each cell read N times.
+constexpr std::string_view kReads = "--reads=";
+
+void TakeReads(const std::string& word) {
+  std::optional<int32_t> reads = Within(word.substr(kReads.size()), kFewestReads, kMostReads);
+  if (!reads) RefuseOption(word, Worded(kReadsOutOfRange, {std::to_string(kFewestReads), std::to_string(kMostReads)}));
+  Settings.Reads = *reads;
+}
+
 // How many words the option at words[n] takes; 0 when it is none.
 size_t TakeOption(const std::vector<std::string>& words, size_t n) {
   const std::string& word = words[n];
   if (word.starts_with(kIntelligent)) {
     TakeIntelligent(word);
+    return 1;
+  }
+  if (word.starts_with(kReads)) {
+    TakeReads(word);
     return 1;
   }
   if (word.starts_with(std::string(kType) + "=")) {
@@ -85,4 +98,9 @@ void TakeLeadingOptions() {
   if (taken == 0) return;
   words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
   SetArguments(words);
+}
+
+void CheckLeadingOptionsFitTheJob() {
+  if (Settings.Command == 'B' && Settings.Reads > 1)
+    RefuseOption(std::string(kReads) + std::to_string(Settings.Reads), std::string(kReadsOfBurn));
 }

@@ -31,6 +31,7 @@ void MainFlow() {
     ShowUsage();
   } else {
     ParseCommandLine();
+    CheckLeadingOptionsFitTheJob();
     CheckJobFile();
     PrepareJob();
     DispatchJob();

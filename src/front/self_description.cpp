@@ -13,7 +13,9 @@ std::string TypeOption() {
   return "  --type T  " + ChipTypeNames(" or ") +
          "; before PORT: the chip\n"
          "          (27C256 and 2764A alike): L and P may leave out START and LENGTH;\n"
-         "          nothing past its last cell is done\n";
+         "          nothing past its last cell is done\n"
+    "  --reads=N  before PORT: a read, verify or blank check reads each cell N\n"
+    "          times (1 to 9); cells that read differently are named (exit 203)\n";
 }
 
 constexpr const char* kHelp =
@@ -37,6 +39,7 @@ constexpr const char* kHelp =
     "\n"
     "A burn or a verify takes a hex file when its name ends in .HEX. A verify or\n"
     "blank check writes no cell; one that finds a cell differing exits with 200.\n"
+
     "The dialogue is German; with fewer than four arguments the usage screen is\n"
     "shown. See kelvaro(1).\n";
 

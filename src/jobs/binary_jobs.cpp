@@ -5,6 +5,7 @@
 #include "jobs/intelligent_burn.h"
 #include "jobs/job_end.h"
 #include "jobs/job_settings.h"
+#include "jobs/steady_read.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
 #include "platform/files/files.h"
@@ -21,7 +22,7 @@ void ReadBinary() {
   WritingInto(file, [&] {
     for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
       ProgressStep(kReadProgress, cell);
-      uint8_t byte = ReadCell(static_cast<uint16_t>(cell));
+      uint8_t byte = ReadCellSteadily(static_cast<uint16_t>(cell));
       file.WriteByte(byte);
       ++Tally.cellsRead;
       Tally.chipCells.Add(static_cast<uint16_t>(cell), byte);

@@ -1,7 +1,7 @@
 #include "jobs/cell_check.h"
 
-#include "hardware/card.h"
 #include "jobs/job_tally.h"
+#include "jobs/steady_read.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void CountDifference(uint16_t cell, uint8_t expected, uint8_t held) {
 }  // namespace
 
 void CheckCell(uint16_t cell, uint8_t expected) {
-  uint8_t held = ReadCell(cell);
+  uint8_t held = ReadCellSteadily(cell);
   ++Tally.cellsCompared;
   Tally.chipCells.Add(cell, held);
   Tally.fileCells.Add(cell, expected);

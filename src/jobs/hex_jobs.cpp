@@ -10,6 +10,7 @@
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
 #include "jobs/jobs.h"
+#include "jobs/steady_read.h"
 #include "platform/files/files.h"
 #include "platform/files/job_file.h"
 #include "platform/terminal/console.h"
@@ -35,7 +36,7 @@ void ReadHex() {
       std::vector<uint8_t> bytes;
       for (int32_t cell = group; cell < group + size; ++cell) {
         ProgressStep(kReadProgress, cell);
-        bytes.push_back(ReadCell(static_cast<uint16_t>(cell)));
+        bytes.push_back(ReadCellSteadily(static_cast<uint16_t>(cell)));
         ++Tally.cellsRead;
         Tally.chipCells.Add(static_cast<uint16_t>(cell), bytes.back());
         EscTest();

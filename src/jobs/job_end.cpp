@@ -13,20 +13,27 @@
 
 namespace {
 
-// An erased chip and a bus with nothing behind it both read FFh throughout.
+// An erased chip and a bus with nothing behind it both read FFh throughout;
+// a cell that read differently had something behind it.
 void AskTheCardAfterErasedReads() {
   const CellDigest& read = Tally.chipCells;
-  if (read.Count() > 0 && read.OnlyErased()) Tally.cardAnswered = CardAnswers();
+  if (read.Count() > 0 && read.OnlyErased() && Tally.cellsUnstable == 0) Tally.cardAnswered = CardAnswers();
+}
+
+std::string CellCount(int32_t count) {
+  return Worded(count == 1 ? kOneCellCount : kCellsCount, {std::to_string(count)});
 }
 
 std::string RowEnd() {
-  int32_t count = Tally.cellsDiffering;
+  int32_t differing = Tally.cellsDiffering;
+  int32_t unstable = Tally.cellsUnstable;
+  bool blankCheck = Settings.Command == 'P';
   if (Tally.cardAnswered == false) return std::string(kJobFoundNoCard);
-  if (count == 0) return std::string(kJobDone);
-  bool one = count == 1;
-  std::string_view pattern = Settings.Command == 'P' ? (one ? kOneCellNotErased : kCellsNotErased)
-                                                     : (one ? kOneCellDiffering : kCellsDiffering);
-  return Worded(pattern, {std::to_string(count)});
+  if (differing == 0 && unstable == 0) return std::string(kJobDone);
+  if (differing == 0) return Worded(kRowUnstable, {CellCount(unstable)});
+  if (unstable == 0) return Worded(blankCheck ? kRowNotErased : kRowDiffering, {CellCount(differing)});
+  return Worded(blankCheck ? kRowNotErasedUnstable : kRowDifferingUnstable,
+                {CellCount(differing), std::to_string(unstable)});
 }
 
 }  // namespace
@@ -36,5 +43,6 @@ void FinishJob() {
   Tally.completed = true;
   WriteLine(RowEnd());
   if (Tally.cardAnswered == false) Halt(kExitNoCardAnswers);
+  if (Tally.cellsUnstable > 0) Halt(kExitUnstableCells);
   if (Tally.cellsDiffering > 0) Halt(kExitDifferenceFound);
 }

@@ -29,6 +29,9 @@ struct JobSettings {
   std::optional<ChipType> Chip;
   uint8_t MostPulses = 25;
   uint8_t OverprogramFactor = 3;
+  // How often a read, verify or blank check reads each cell: 1, or more
+  // for an old chip whose weak cells may read differently each time.
+  int Reads = 1;
   // A binary burn's image whose file has no size (a pipe, a FIFO, a
   // device): read whole by the command line, burnt from here; none when the
   // job reads its file itself.
@@ -36,6 +39,10 @@ struct JobSettings {
 };
 
 extern JobSettings Settings;
+
+// The read counts the leading option --reads=N takes.
+constexpr int kFewestReads = 1;
+constexpr int kMostReads = 9;
 
 // The highest cell of the largest EPROM, 64 KB.
 constexpr int32_t kLastCell = 65535;

@@ -15,6 +15,12 @@ struct CellDifference {
   uint8_t held;      // the chip's, as read
 };
 
+// A cell whose repeated reads differed, with what each read gave.
+struct UnstableCell {
+  uint16_t cell;
+  std::vector<uint8_t> readings;
+};
+
 // What the job did to the chip and with its file, counted as it goes, so
 // that the run can say at its end what the chip now holds. The jobs are its
 // only writer; the verdict reads it.
@@ -42,6 +48,9 @@ struct JobTally {
   int32_t cellsStillBurnable = 0;  // of those, the ones a burn could still set: no bit to clear
   std::vector<CellDifference> firstDiffering;  // the first few
   ComparedCells compared;  // all of them, for the diagnosis
+  // A job that reads each cell more than once:
+  int32_t cellsUnstable = 0;
+  std::vector<UnstableCell> firstUnstable;  // the first few
   // A hex burn's or verify's file ended without its end record.
   bool endRecordMissing = false;
   // The bytes the job read from the chip (a burn's: each cell's last verify),
@@ -58,3 +67,4 @@ extern JobTally Tally;
 constexpr size_t kPassedOverNamed = 8;
 constexpr size_t kDifferingNamed = 8;
 constexpr size_t kUntakableNamed = 8;
+constexpr size_t kUnstableNamed = 8;

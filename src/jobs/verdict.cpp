@@ -164,6 +164,34 @@ JobWords JobVerdict() {
   return BurnVerdict();
 }
 
+// Cells that read differently in repeated reads, named with their readings.
+std::string UnstableCells() {
+  const JobTally& t = Tally;
+  std::string named;
+  for (const UnstableCell& unstable : t.firstUnstable) {
+    std::string readings;
+    for (uint8_t reading : unstable.readings) readings += (readings.empty() ? "" : " ") + Byte(reading);
+    if (!named.empty()) named += kNamedJoin;
+    named += Worded(kUnstableCell, {Hex(unstable.cell), readings});
+  }
+  int32_t more = t.cellsUnstable - static_cast<int32_t>(t.firstUnstable.size());
+  if (more > 0) named += Worded(kAndMore, {Number(more)});
+  return Worded(kUnstableCells, {Cells(t.cellsUnstable), Number(Settings.Reads), named});
+}
+
+// A job through every cell is not complete where cells read unstably.
+Outcome WithoutComplete(Outcome outcome) {
+  if (outcome == Outcome::ReadComplete) return Outcome::ReadFoundUnstableCells;
+  if (outcome == Outcome::VerifyComplete) return Outcome::VerifyFoundUnstableCells;
+  if (outcome == Outcome::BlankCheckComplete) return Outcome::BlankCheckFoundUnstableCells;
+  return outcome;
+}
+
+JobWords WithUnstableCells(JobWords job) {
+  if (Tally.cellsUnstable == 0) return job;
+  return {WithoutComplete(job.outcome), job.counts + UnstableCells(), job.concerns};
+}
+
 // After a job that read nothing but FFh the card was asked: an answer is
 // why the FFh can be trusted; no answer puts the job's words aside.
 JobWords WithCardAnswer(JobWords job) {
@@ -186,7 +214,7 @@ std::optional<LaterFailure> FailureAfterTheJob(const ProgramEnd& end) {
 
 std::vector<std::string> Verdict(const ProgramEnd& end) {
   if (!Tally.started) return {};
-  JobWords job = WithCardAnswer(JobVerdict());
+  JobWords job = WithCardAnswer(WithUnstableCells(JobVerdict()));
   std::vector<std::string> lines = {VerdictLine(job.outcome, job.counts, FailureAfterTheJob(end))};
   if (!job.concerns.empty()) lines.push_back(AboutTheFile(job.concerns));
   for (const std::string& line : ChecksumLines()) lines.push_back(line);

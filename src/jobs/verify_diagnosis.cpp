@@ -8,9 +8,9 @@ constexpr int kAddressBits = 16;
 
 int BitOf(uint8_t byte, int bit) { return byte >> bit & 1; }
 
-// The bit reads one level in every cell the chip gave, and the file wants
-// the other level in some of them.
-std::vector<StuckDataLine> StuckDataLines(const ComparedCells& cells) {
+// A bit that reads one level in every cell the chip gave, where the file
+// wants the other level in some of them.
+std::vector<StuckDataLine> ConstantBits(const ComparedCells& cells) {
   std::vector<StuckDataLine> stuck;
   for (int bit = 0; bit < kDataBits; ++bit) {
     int level = -1;
@@ -25,6 +25,22 @@ std::vector<StuckDataLine> StuckDataLines(const ComparedCells& cells) {
       if (BitOf(cells.Expected(cell), bit) != level) ++against;
     }
     if (holds && against > 0) stuck.push_back({bit, level, against});
+  }
+  return stuck;
+}
+
+// Such bits are stuck data lines where they explain every difference: each
+// cell reads as the file's byte with those bits at their levels.
+std::vector<StuckDataLine> StuckDataLines(const ComparedCells& cells) {
+  std::vector<StuckDataLine> stuck = ConstantBits(cells);
+  uint8_t mask = 0, levels = 0;
+  for (const StuckDataLine& line : stuck) {
+    mask = static_cast<uint8_t>(mask | 1 << line.bit);
+    levels = static_cast<uint8_t>(levels | line.level << line.bit);
+  }
+  for (int c = 0; c < kCells && !stuck.empty(); ++c) {
+    auto cell = static_cast<uint16_t>(c);
+    if (cells.Has(cell) && cells.Held(cell) != ((cells.Expected(cell) & ~mask) | levels)) stuck.clear();
   }
   return stuck;
 }

@@ -24,10 +24,13 @@ enum ExitCode : int {
   // A read, verify or blank check read nothing but FFh, and no card answers
   // in the slot: the cable, the box's power, the port or the slot.
   kExitNoCardAnswers = 202,
+  // Repeated reads found cells that read differently (and no card was
+  // missing); before a difference, which such cells make uncertain.
+  kExitUnstableCells = 203,
   // Ctrl-C and the other signals that end a run.
   kExitBreak = 255,
 };
 
 inline constexpr ExitCode kExitCodes[] = {kExitDone,           kExitRefused,         kExitSimRefused, kExitReadPastEnd,
                                           kExitConsistencyStop, kExitDifferenceFound, kExitChipNotErased,
-                                          kExitNoCardAnswers,   kExitBreak};
+                                          kExitNoCardAnswers,   kExitUnstableCells,   kExitBreak};

@@ -36,10 +36,12 @@ inline constexpr std::string_view kPulsesOutOfRange = "PULSES is no number 1 to 
 inline constexpr std::string_view kFactorOutOfRange = "FACTOR is no number 0 to {}";
 inline constexpr std::string_view kTypeUnknown = "not one of {} (also 27C..., ...A)";
 inline constexpr std::string_view kTypeMissing = "needs a type";
+inline constexpr std::string_view kReadsOutOfRange = "N is no number {} to {}";
+inline constexpr std::string_view kReadsOfBurn =
+    "a burn reads each cell once, in its verify: the option is for a read, a verify or a blank check";
 // A range or an image past the named chip's last cell.
 inline constexpr Refusal kTooLargeForChipRefusal{"Das paßt nicht in dieses Eprom!",
                                                  "{} from cell {} reach cell {}, past {}, the last of a {}"};
-
 // A verify or a blank check that would compare or check no cell.
 inline constexpr Refusal kEmptyImageRefusal{"Datei ist leer.", "the image {} is empty: a verify of it compares no cell"};
 inline constexpr Refusal kNoCellRefusal{"Ungültige Laenge.", "{}: a blank check of that checks no cell"};

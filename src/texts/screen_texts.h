@@ -26,13 +26,17 @@ inline constexpr std::string_view kJobAborted = ", abgebrochen";
 // Behind the last cell an intelligent burn read first, when the chip
 // cannot take the file.
 inline constexpr std::string_view kChipNotErased = ", nicht gelöscht.";
-// A verify's or blank check's row over cells that are not as they should
-// be, and a job's that read only FFh where no card answers; each "{}" takes
-// a value (see Worded).
-inline constexpr std::string_view kOneCellDiffering = ", {} Zelle verschieden.";
-inline constexpr std::string_view kCellsDiffering = ", {} Zellen verschieden.";
-inline constexpr std::string_view kOneCellNotErased = ", {} Zelle nicht leer.";
-inline constexpr std::string_view kCellsNotErased = ", {} Zellen nicht leer.";
+// A row over cells that are not as they should be, or that read
+// differently in repeated reads: the count of cells, then what they are;
+// a job's that read only FFh where no card answers. Each "{}" takes a value
+// (see Worded).
+inline constexpr std::string_view kOneCellCount = "{} Zelle";
+inline constexpr std::string_view kCellsCount = "{} Zellen";
+inline constexpr std::string_view kRowDiffering = ", {} verschieden.";
+inline constexpr std::string_view kRowNotErased = ", {} nicht leer.";
+inline constexpr std::string_view kRowUnstable = ", {} instabil.";
+inline constexpr std::string_view kRowDifferingUnstable = ", {} verschieden, {} instabil.";
+inline constexpr std::string_view kRowNotErasedUnstable = ", {} nicht leer, {} instabil.";
 inline constexpr std::string_view kJobFoundNoCard = ", keine Karte antwortet.";
 inline constexpr std::string_view kBurnErrorPrompt = " Fehler. (A)bbrechen, (F)ortsetzen, (W)iederholen ?";
 

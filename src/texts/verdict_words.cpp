@@ -28,6 +28,9 @@ constexpr std::array<OutcomeText, std::size(kOutcomes)> kOutcomeTexts = {{
     {"read found no card", "read found no card"},
     {"verify found no card", "verify found no card"},
     {"blank check found no card", "blank check found no card"},
+    {"read found unstable cells", "read found unstable cells"},
+    {"verify found unstable cells", "verify found unstable cells"},
+    {"blank check found unstable cells", "blank check found unstable cells"},
 }};
 
 constexpr std::string_view kFailedLater = "{}, then the run failed";

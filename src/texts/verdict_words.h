@@ -21,6 +21,10 @@ enum class Outcome {
   ReadFoundNoCard,
   VerifyFoundNoCard,
   BlankCheckFoundNoCard,
+  // Through every cell, and repeated reads found cells reading differently.
+  ReadFoundUnstableCells,
+  VerifyFoundUnstableCells,
+  BlankCheckFoundUnstableCells,
 };
 
 inline constexpr Outcome kOutcomes[] = {
@@ -30,6 +34,7 @@ inline constexpr Outcome kOutcomes[] = {
     Outcome::VerifyFoundDifferences, Outcome::VerifyEndedEarly,
     Outcome::BlankCheckComplete,     Outcome::BlankCheckFoundWrittenCells, Outcome::BlankCheckEndedEarly,
     Outcome::ReadFoundNoCard,        Outcome::VerifyFoundNoCard,        Outcome::BlankCheckFoundNoCard,
+    Outcome::ReadFoundUnstableCells, Outcome::VerifyFoundUnstableCells, Outcome::BlankCheckFoundUnstableCells,
 };
 
 // The counts behind the outcome, and the hex file's line; each "{}" takes
@@ -81,6 +86,10 @@ inline constexpr std::string_view kStuckDataLine =
 inline constexpr std::string_view kLostAddressLine =
     "; the differences point at address line A{}, which does not reach the chip: cells {} apart read alike "
     "where the file's differ";
+// Cells that read differently in repeated reads, each with its readings
+// ("0100h read 7Fh FFh 7Fh"), and which of them the job took.
+inline constexpr std::string_view kUnstableCells = "; {} read differently in {} reads each, taken as most reads gave them: {}";
+inline constexpr std::string_view kUnstableCell = "{} read {}";
 // A line of checksums: whose ("chip ", "file " or none), the cells covered,
 // their 16-bit byte sum, CRC-32 and SHA-1.
 inline constexpr std::string_view kChecksums = "{}{}: sum16 {}, crc32 {}, sha1 {}";

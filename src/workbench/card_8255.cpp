@@ -76,6 +76,7 @@ void Card8255::WriteControl(uint8_t value) {
     latchC_ = (value & 1) != 0 ? latchC_ | bit : latchC_ & ~bit;
     return;
   }
+  eprom_.BeginAccess();
   portAInput_ = (value & kPortAInput) != 0;
   portBInput_ = (value & kPortBInput) != 0;
   portCLowInput_ = (value & kPortCLowInput) != 0;

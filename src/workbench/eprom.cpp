@@ -37,7 +37,17 @@ uint32_t Eprom::CellOf(uint16_t address) const {
   return address % Size();
 }
 
-uint8_t Eprom::Read(uint16_t address) const { return cells_[CellOf(address)]; }
+void Eprom::MakeUnstable(uint16_t address, uint8_t flippedBits) { unstable_[CellOf(address)] = {flippedBits}; }
+
+uint8_t Eprom::Read(uint16_t address) const {
+  uint32_t cell = CellOf(address);
+  auto unstable = unstable_.find(cell);
+  if (unstable == unstable_.end()) return cells_[cell];
+  Unstable& weak = unstable->second;
+  if (weak.lastAccess != access_) ++weak.readings, weak.lastAccess = access_;
+  bool flipped = weak.readings % 3 == 2;
+  return flipped ? static_cast<uint8_t>(cells_[cell] ^ weak.flippedBits) : cells_[cell];
+}
 
 bool Eprom::TakesPulse(uint32_t cell) {
   auto weak = pulsesNeeded_.find(cell);

@@ -28,6 +28,11 @@ class Eprom {
   void SetProgrammingVoltage(bool on) { programmingVoltage_ = on; }
   // The cell takes a pulse only from its pulsesNeeded-th effective pulse on.
   void MakeWeak(uint16_t address, uint32_t pulsesNeeded);
+  // The cell's flipped bits read inverted in every third access that reads
+  // it, the second of each three: an old chip's weak cell.
+  void MakeUnstable(uint16_t address, uint8_t flippedBits);
+  // The card begins an access: its next reads of a cell are one reading.
+  void BeginAccess() { ++access_; }
 
   uint32_t Size() const { return static_cast<uint32_t>(cells_.size()); }
   uint8_t Read(uint16_t address) const;
@@ -67,6 +72,13 @@ class Eprom {
   bool programmingVoltage_ = true;
   std::map<uint32_t, uint32_t> pulsesNeeded_;
   std::map<uint32_t, uint32_t> pulsesTaken_;
+  struct Unstable {
+    uint8_t flippedBits;
+    uint64_t readings = 0;  // the accesses that read the cell
+    uint64_t lastAccess = 0;
+  };
+  mutable std::map<uint32_t, Unstable> unstable_;
+  uint64_t access_ = 1;
   ChipFile* file_ = nullptr;
   uint64_t pulses_ = 0;
   uint64_t pulseTime_ = 0;

@@ -75,6 +75,18 @@ WeakCell ParseWeakCell(std::string_view value) {
   return WeakCell{*address, *count};
 }
 
+FlickeringCell ParseFlickeringCell(std::string_view value) {
+  size_t colon = value.find(':');
+  std::optional<uint32_t> address, bits;
+  if (colon != std::string_view::npos) {
+    address = CellAddress(value.substr(0, colon));
+    bits = CellAddress(value.substr(colon + 1));
+  }
+  if (!address || !bits) RefuseRun(Quoted("--unstable", value) + ": not ADDR:BITS (each decimal or $hex)");
+  if (*bits == 0 || *bits > 0xFF) RefuseRun(Quoted("--unstable", value) + ": the bits are 1 to 255, $1 to $FF");
+  return FlickeringCell{*address, static_cast<uint8_t>(*bits)};
+}
+
 struct OptionRule {
   std::string_view name;
   bool takesValue;
@@ -98,8 +110,8 @@ std::string_view versionShown;
   Halt(kExitDone);
 }
 
-const std::array<OptionRule, 17>& Rules() {
-  static const std::array<OptionRule, 17> rules = {{
+const std::array<OptionRule, 18>& Rules() {
+  static const std::array<OptionRule, 18> rules = {{
       {"--chip", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--chip needs a file name");
@@ -146,6 +158,10 @@ const std::array<OptionRule, 17>& Rules() {
        [](WorkbenchOptions& options, std::string_view value) {
          options.weakCells.push_back(ParseWeakCell(value));
        }, "ADDR:N", "that cell takes a pulse only from its N-th on"},
+      {"--unstable", true,
+       [](WorkbenchOptions& options, std::string_view value) {
+         options.flickeringCells.push_back(ParseFlickeringCell(value));
+       }, "ADDR:BITS", "those bits of that cell read inverted in every third read"},
       {"--trace", true,
        [](WorkbenchOptions& options, std::string_view value) {
          if (value.empty()) RefuseRun("--trace needs a file name");
@@ -189,18 +205,26 @@ const OptionRule& RuleFor(std::string_view name) {
   RefuseRun("unknown option " + std::string(name));
 }
 
-// Weak cells are checked once the chip's type is known.
-void CheckWeakCells(const WorkbenchOptions& options) {
+// Weak and unstable cells are checked once the chip's type is known.
+void CheckCells(std::string_view option, const std::vector<uint32_t>& addresses, const WorkbenchOptions& options) {
   std::set<uint32_t> seen;
-  for (const WeakCell& weak : options.weakCells) {
-    if (weak.address >= options.chipType.size) {
-      RefuseRun("--weak: cell " + std::to_string(weak.address) + " is beyond the " +
+  for (uint32_t address : addresses) {
+    if (address >= options.chipType.size) {
+      RefuseRun(std::string(option) + ": cell " + std::to_string(address) + " is beyond the " +
                 std::string(options.chipType.name) + "'s " + std::to_string(options.chipType.size) + " cells");
     }
-    if (!seen.insert(weak.address).second) {
-      RefuseRun("--weak: cell " + std::to_string(weak.address) + " given twice");
+    if (!seen.insert(address).second) {
+      RefuseRun(std::string(option) + ": cell " + std::to_string(address) + " given twice");
     }
   }
+}
+
+void CheckWeakCells(const WorkbenchOptions& options) {
+  std::vector<uint32_t> weak, unstable;
+  for (const WeakCell& cell : options.weakCells) weak.push_back(cell.address);
+  for (const FlickeringCell& cell : options.flickeringCells) unstable.push_back(cell.address);
+  CheckCells("--weak", weak, options);
+  CheckCells("--unstable", unstable, options);
 }
 
 }  // namespace
@@ -221,7 +245,8 @@ WorkbenchCommandLine ParseWorkbenchOptions(int argc, const char* const* argv, st
     size_t equals = argument.find('=');
     std::string_view name = argument.substr(0, equals);
     const OptionRule& rule = RuleFor(name);
-    if (name != "--weak" && !given.insert(rule.name).second) RefuseRun(std::string(name) + " given twice");
+    bool repeatable = name == "--weak" || name == "--unstable";
+    if (!repeatable && !given.insert(rule.name).second) RefuseRun(std::string(name) + " given twice");
     std::string_view value;
     if (equals != std::string_view::npos) {
       if (!rule.takesValue) RefuseRun(std::string(name) + " takes no value");

@@ -7,6 +7,12 @@
 
 #include "hardware/chip_types.h"
 
+// A cell whose bits in flippedBits read inverted now and then.
+struct FlickeringCell {
+  uint32_t address;
+  uint8_t flippedBits;
+};
+
 struct WeakCell {
   uint32_t address;
   uint32_t pulsesNeeded;  // the cell takes pulses from this one on, 1 or more
@@ -27,6 +33,7 @@ struct WorkbenchOptions {
   uint32_t seed = 1;
   std::optional<uint32_t> cellTimeMicroseconds;
   std::vector<WeakCell> weakCells;
+  std::vector<FlickeringCell> flickeringCells;
   std::string traceFile;  // empty: no trace
   std::string vcdFile;    // empty: no pin dump
   bool stats = false;

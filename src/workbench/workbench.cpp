@@ -41,6 +41,9 @@ Workbench::Workbench(const WorkbenchOptions& options)
   for (const WeakCell& weak : options.weakCells) {
     eprom_.MakeWeak(static_cast<uint16_t>(weak.address), weak.pulsesNeeded);
   }
+  for (const FlickeringCell& unstable : options.flickeringCells) {
+    eprom_.MakeUnstable(static_cast<uint16_t>(unstable.address), unstable.flippedBits);
+  }
   if (options.card) box_.Plug(options.slot, card_);
   if (options.box) ports_.at(boxPort_).Attach(box_);
   if (!options.vcdFile.empty()) pins_.Open(options.vcdFile, PinsOfBox());

@@ -45,6 +45,9 @@ TEST(VerifyDiagnosisTest, NamesTheLineThePatternPointsAt) {
       {"Erased", 0, 4096, [](int) { return uint8_t{0xFF}; }, {}, {}},
       {"ReadsZero", 0, 4096, [](int) { return uint8_t{0x00}; }, {}, {}},
       {"Scrambled", 0, 4096, [](int c) { return FileByte(c * 7 + 3); }, {}, {}},
+      // D7 reads 0 throughout, but cell 5 differs in more than D7: not explained.
+      {"ConstantBitThatDoesNotExplain", 0, 4096,
+       [](int c) { return static_cast<uint8_t>(c == 5 ? 0x00 : FileByte(c) & 0x7F); }, {}, {}},
   };
   for (const DiagnosisCase& c : cases) {
     SCOPED_TRACE(c.name);

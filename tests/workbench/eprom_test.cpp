@@ -32,6 +32,26 @@ TEST(Eprom, TellsOnceOfTheFirstAddressPastItsSize) {
   EXPECT_EQ(notices, std::vector<uint16_t>{0x800});
 }
 
+// Reads within one access are one reading; the second access of each three
+// reads the flipped bits inverted.
+TEST(Eprom, AnUnstableCellReadsItsBitsInvertedInEveryThirdAccess) {
+  Eprom eprom(2048, 1000);
+  eprom.Pulse(0x20, 0x5A, kLongEnough);
+  eprom.Pulse(0x21, 0x5A, kLongEnough);
+  eprom.MakeUnstable(0x20, 0x81);
+  std::vector<int> readings;
+  for (int access = 0; access < 6; ++access) {
+    eprom.BeginAccess();
+    readings.push_back(eprom.Read(0x20));
+    EXPECT_EQ(eprom.Read(0x20), readings.back());  // the same access
+    EXPECT_EQ(eprom.Read(0x21), 0x5A);           // a neighbour is steady
+  }
+  EXPECT_EQ(readings, (std::vector<int>{0x5A, 0xDB, 0x5A, 0x5A, 0xDB, 0x5A}));
+  eprom.BeginAccess();
+  eprom.BeginAccess();  // an access that does not read the cell counts for nothing
+  EXPECT_EQ(eprom.Read(0x20), 0x5A);
+}
+
 TEST(Eprom, AWeakCellTakesOnlyItsNthEffectivePulse) {
   Eprom eprom(64 * 1024, 1000);
   eprom.MakeWeak(0x10, 3);

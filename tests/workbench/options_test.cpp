@@ -35,6 +35,7 @@ TEST(WorkbenchOptions, DefaultsWithOnlyTheProgramsArguments) {
   EXPECT_TRUE(options.programmingVoltage);
   EXPECT_EQ(options.minimumPulseMs, 1u);
   EXPECT_TRUE(options.weakCells.empty());
+  EXPECT_TRUE(options.flickeringCells.empty());
   EXPECT_EQ(options.traceFile, "");
   EXPECT_EQ(options.vcdFile, "");
   EXPECT_FALSE(options.stats);
@@ -76,6 +77,14 @@ TEST(WorkbenchOptions, EveryOptionInBothForms) {
        }},
       {{"--type", "2716", "--weak", "2047:2"},
        [](auto& o) { EXPECT_EQ(o.weakCells.at(0).address, 2047u); }},
+      {{"--unstable", "$100:$81", "--unstable=7:8"},
+       [](auto& o) {
+         ASSERT_EQ(o.flickeringCells.size(), 2u);
+         EXPECT_EQ(o.flickeringCells[0].address, 0x100u);
+         EXPECT_EQ(o.flickeringCells[0].flippedBits, 0x81);
+         EXPECT_EQ(o.flickeringCells[1].address, 7u);
+         EXPECT_EQ(o.flickeringCells[1].flippedBits, 8);
+       }},
       {{"--trace", "t.txt"}, [](auto& o) { EXPECT_EQ(o.traceFile, "t.txt"); }},
       {{"--vcd=pins.vcd"}, [](auto& o) { EXPECT_EQ(o.vcdFile, "pins.vcd"); }},
       {{"--stats"}, [](auto& o) { EXPECT_TRUE(o.stats); }},
@@ -146,6 +155,12 @@ TEST(WorkbenchOptions, RefusalsEndWithCode2AndOneLine) {
       {{"--weak", "65536:2"}, "--weak: cell 65536 is beyond the 27512's 65536 cells"},
       {{"--weak", "$800:2", "--type", "2716"}, "--weak: cell 2048 is beyond the 2716's 2048 cells"},
       {{"--weak", "18:2", "--weak", "$12:3"}, "--weak: cell 18 given twice"},
+      {{"--unstable", "12"}, "--unstable 12: not ADDR:BITS (each decimal or $hex)"},
+      {{"--unstable", "12:x"}, "--unstable 12:x: not ADDR:BITS (each decimal or $hex)"},
+      {{"--unstable", "12:0"}, "--unstable 12:0: the bits are 1 to 255, $1 to $FF"},
+      {{"--unstable", "12:$100"}, "--unstable 12:$100: the bits are 1 to 255, $1 to $FF"},
+      {{"--unstable", "$800:1", "--type", "2716"}, "--unstable: cell 2048 is beyond the 2716's 2048 cells"},
+      {{"--unstable", "5:1", "--unstable", "5:2"}, "--unstable: cell 5 given twice"},
       {{"--trace"}, "--trace needs a value"},
       {{"--trace="}, "--trace needs a file name"},
       {{"--vcd"}, "--vcd needs a value"},
@@ -190,7 +205,7 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
     if (match[1] == "--help" || match[1] == "--version") continue;
     // each listed option is known, and takes a value exactly when it names one
     Words words{match[1]};
-    std::string value = match[2] == "T" ? "2716" : match[2] == "ADDR:N" ? "1:1" : "1";
+    std::string value = match[2] == "T" ? "2716" : match[2] == "ADDR:N" || match[2] == "ADDR:BITS" ? "1:1" : "1";
     if (!match[2].str().empty()) words.push_back(value);
     words.push_back("1");
     EXPECT_EQ(Parse(words).programArguments, Words{"1"});
@@ -200,7 +215,7 @@ TEST(WorkbenchOptions, HelpListsEveryOptionTheParserTakes) {
     }
   }
   EXPECT_EQ(listed, (Words{"--chip", "--type", "--slot", "--box-port", "--no-box", "--no-card", "--no-vpp", "--pulse", "--uniform", "--seed", "--weak",
-                           "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
+                           "--unstable", "--trace", "--vcd", "--stats", "--real-time", "--help", "--version"}));
 }
 
 // The help's --type line is what the completion offers: each chip type
