@@ -37,7 +37,7 @@ expect "1 2 3" kelvaro ""
 expect "$slots" kelvaro 2 ""
 expect "1 10 11 12 13 14 15" kelvaro 2 1
 expect "B L P V" kelvaro 1 0 ""
-expect "--help --intelligent --type --version" kelvaro --
+expect "--help --intelligent --reads= --type --version" kelvaro --
 expect "27128 2716" "$real" --type 271
 expect "$types" "$real" --type = ""
 expect "B L P V" kelvaro --type 2716 --intelligent = 25 1 0 ""
@@ -46,6 +46,10 @@ expect "1 2 3" kelvaro --intelligent ""
 expect "B L P V" kelvaro --intelligent = 25,3 1 0 ""
 expect "a.bin" kelvaro --intelligent 1 0 B a
 expect "B L P V" "$sim" --stats -- --intelligent 1 0 ""
+expect "1 2 3 4 5 6 7 8 9" kelvaro --reads = ""
+expect "3" kelvaro --reads = 3
+expect "B L P V" kelvaro --reads = 3 1 0 ""
+expect "0 1 2 3 4 5" kelvaro --reads = 3 --type 2764 1 0 L x.bin 0 16 ""
 expect "A.HEX a.bin sub" kelvaro 1 0 L ""
 expect "a.bin" kelvaro 1 0 B a
 expect "A.HEX a.bin sub" kelvaro 1 0 V ""
@@ -70,6 +74,9 @@ expect "" "$sim" --pulse ""
 expect "" "$sim" --weak ""
 expect "1 2 3" "$sim" --stats --slot 3 ""
 expect "B L P V" "$sim" --stats -- 1 0 ""
+expect "--reads=" "$sim" --stats -- --r
+expect "B L P V" "$sim" --chip c.bin -- --reads = 2 1 0 ""
+expect "" "$sim" --unstable ""
 expect "1 2 3" "$sim" --chip = c.bin --no-vpp --type 2716 ""
 expect "0 1 2 3 4 5" "$sim" --chip = c.bin --type 2716 1 0 L x.bin 0 16 ""
 expect "--chip" "$sim" --stats --trace t.txt --c
