@@ -46,6 +46,7 @@
 #include "require.h"
 #include "support/fake_devices.h"
 #include "support/whole_file.h"
+#include "texts/exit_codes.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -172,9 +173,20 @@ class SignalHandlers {
   std::vector<std::pair<int, struct sigaction>> saved_;
 };
 
+// No cell of the fresh chip flickers: repeated reads find none unstable.
 bool CodeHasAReason(int code) {
   return code == 0 || code == 1 || code == kExitReadPastEnd || code == ENAMETOOLONG ||
-         code == kExitDifferenceFound;
+         code == kExitDifferenceFound || code == kExitChipNotErased || code == kExitNoCardAnswers;
+}
+
+// The workbench's card sits in slot 0 of the box on the first port.
+bool CardInTheSlot() { return Settings.PortBase == Workbench::kPortBases[0] && Settings.Slot == 0; }
+
+// The row of a job through every cell ends with what it found.
+bool RowEnded(std::string_view output) {
+  for (std::string_view end : {", fertig.\r\n", " verschieden.\r\n", " nicht leer.\r\n", ", keine Karte antwortet.\r\n"})
+    if (output.ends_with(end)) return true;
+  return false;
 }
 
 // What a completed binary job must have left: the file or the chip holds
@@ -185,8 +197,7 @@ void CheckCompletedBinaryJob(const FuzzedRun& run, const std::string& name, Work
     Require(ReadWholeFile(name).size() == length);
     return;
   }
-  bool reachesTheChip = Settings.PortBase == Workbench::kPortBases[0] && Settings.Slot == 0 &&
-                        run.programmingVoltage;
+  bool reachesTheChip = CardInTheSlot() && run.programmingVoltage;
   if (!reachesTheChip) return;
   for (size_t i = 0; i < length; ++i) {
     if (bench.Chip().Read(static_cast<uint16_t>(Settings.StartAddress + i)) !=
@@ -197,12 +208,13 @@ void CheckCompletedBinaryJob(const FuzzedRun& run, const std::string& name, Work
 
 // The chip is fresh and erased, and every cell reads FFh where none
 // answers: a blank check finds nothing, a binary verify exactly the image's
-// bytes other than FFh.
+// bytes other than FFh. Having read nothing but FFh, the job asks the card,
+// which answers only in its slot.
 void CheckCompletedCheck(const FuzzedRun& run, int code) {
   bool differs = Settings.Command == 'V' && Settings.Format == Binary &&
                  run.fileContent.find_first_not_of('\xff') != std::string::npos;
-  if (Settings.Command == 'P' || Settings.Format == Binary)
-    Require(code == (differs ? kExitDifferenceFound : 0));
+  int expected = !CardInTheSlot() ? kExitNoCardAnswers : differs ? kExitDifferenceFound : 0;
+  if (Settings.Command == 'P' || Settings.Format == Binary) Require(code == expected);
 }
 
 void CheckCompletedHexRead(const std::string& name) {
@@ -246,13 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool checks = Settings.Command == 'V' || Settings.Command == 'P';
   Require(!checks || bench.Stats().programmingPulses == 0);
   Require(code != kExitDifferenceFound || checks);
+  Require(code != kExitNoCardAnswers || (Settings.Command != 'B' && !CardInTheSlot()));
   Require(ControllerRead(0x21) == kInitialInterruptMask);
   Require(GetVector(0x0F) == DefaultInterruptHandler());
   Require(InterruptsEnabled());
-  bool finished = std::string_view(screen.output).ends_with(", fertig.\r\n");
+  bool finished = RowEnded(screen.output);
   if (checks && finished) {
     CheckCompletedCheck(run, code);
-  } else if (code == 0 && finished) {
+  } else if ((code == 0 || code == kExitNoCardAnswers) && finished) {
     if (Settings.Format == Binary) CheckCompletedBinaryJob(run, name, bench);
     if (Settings.Format != Binary && Settings.Command == 'L') CheckCompletedHexRead(name);
   }
