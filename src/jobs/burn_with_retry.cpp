@@ -17,13 +17,12 @@ void CountPassedOver(const CellDifference& cell) {
   ++Tally.cellsPassedOver;
 }
 
-// The cell as its last verify read it, beside the file's byte.
-void CountDigests(uint16_t cell, uint8_t value) {
-  Tally.chipCells.Add(cell, Card.VerifyRead);
-  Tally.fileCells.Add(cell, value);
-}
-
 }  // namespace
+
+void CountCellInDigests(uint16_t cell, uint8_t chip, uint8_t file) {
+  Tally.chipCells.Add(cell, chip);
+  Tally.fileCells.Add(cell, file);
+}
 
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
   BurnWithRetryBy(cell, takeValue, BurnCell);
@@ -41,7 +40,7 @@ void BurnWithRetryBy(uint16_t cell, const std::function<uint8_t()>& takeValue,
     bool retry = !verified && BurnErrorPrompt();
     if (!verified && !retry) CountPassedOver(*Tally.failing);
     if (!retry) Tally.failing.reset();
-    if (!retry) CountDigests(cell, value);
+    if (!retry) CountCellInDigests(cell, Card.VerifyRead, value);
     EscTest();
     if (!retry) return;
     ProgressStep(kBurnProgress, cell);

@@ -89,6 +89,7 @@ void BurnIntelligently(const std::function<void(const CellStep&)>& walk) {
     if (c.held == c.value && !pulsed[c.cell]) {
       ProgressStep(kBurnProgress, c.cell);
       ++Tally.cellsAlreadyRight;
+      CountCellInDigests(c.cell, c.held, c.value);
       EscTest();
       continue;
     }

@@ -94,6 +94,19 @@ TEST_F(IntelligentBurnTest, RunAgainAfterAStopAtTheMiddleItCostsOnlyTheCellsLeft
   EXPECT_EQ(ReadWholeFile(chip), bytes);
 }
 
+// The cells already right are the image's as much as those burnt: the
+// checksums cover them all, as a read of the chip gives them.
+TEST_F(IntelligentBurnTest, TheChecksumsCoverTheCellsAlreadyRight) {
+  WriteWholeFile(image, HalfErased(4096));
+  ProgramRun burn = Burn({"--intelligent"}, {image});
+  ASSERT_EQ(burn.exitCode, 0) << burn.errors;
+  ProgramRun read =
+      RunWithPipes({KELVARO_SIM, "--chip", chip, "--", "1", "0", "L", dir.File("back.bin"), "0", "4096"}, "\n");
+  ASSERT_EQ(read.exitCode, 0) << read.errors;
+  ASSERT_TRUE(read.checksums.starts_with("kelvaro: cells 0000h-0FFFh: ")) << read.checksums;
+  EXPECT_EQ(burn.checksums, read.checksums);
+}
+
 TEST_F(IntelligentBurnTest, AHexFileIsReadOnceAndBurntAtItsRecordsCells) {
   std::string bytes = Pattern(32);
   std::vector<uint8_t> data(bytes.begin(), bytes.end());
