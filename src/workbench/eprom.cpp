@@ -58,6 +58,7 @@ bool Eprom::TakesPulse(uint32_t cell) {
 void Eprom::Pulse(uint16_t address, uint8_t value, uint64_t microseconds) {
   ++pulses_;
   pulseTime_ += microseconds;
+  if (onPulse_) onPulse_(address % Size(), microseconds);
   if (!programmingVoltage_ || microseconds < minimumPulse_) return;
   uint32_t cell = CellOf(address);
   if (!TakesPulse(cell)) return;

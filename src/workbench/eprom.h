@@ -45,6 +45,11 @@ class Eprom {
   // Called at the first read or pulse at an address past the size, once: a
   // job's range that wraps is a slip worth telling.
   void OnWrap(std::function<void(uint16_t address)> notice) { onWrap_ = std::move(notice); }
+  // Called at every pulse, effective or not, with the cell it reached: what
+  // the card's pins showed, for a log outside the simulation.
+  void OnPulse(std::function<void(uint32_t cell, uint64_t microseconds)> notice) {
+    onPulse_ = std::move(notice);
+  }
 
   uint64_t PulseCount() const { return pulses_; }
   uint64_t PulseMicroseconds() const { return pulseTime_; }
@@ -84,5 +89,6 @@ class Eprom {
   uint64_t pulseTime_ = 0;
   uint64_t cellsChanged_ = 0;
   std::function<void(uint16_t)> onWrap_;
+  std::function<void(uint32_t, uint64_t)> onPulse_;
   mutable bool wrapped_ = false;  // a read notices it too
 };

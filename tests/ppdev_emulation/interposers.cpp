@@ -23,6 +23,7 @@
 
 #include "emulated_kernel.h"
 #include "kernel_files.h"
+#include "pulse_log.h"
 #include "scenario.h"
 #include "workbench_host.h"
 
@@ -48,23 +49,33 @@ using ReaddirFunction = dirent* (*)(DIR*);
 using Readdir64Function = dirent64* (*)(DIR*);
 using ClosedirFunction = int (*)(DIR*);
 
+// A log's file, added to; the run cannot go on without it.
+int OpenForAppending(const std::string& file) {
+  static OpenFunction open = Next<OpenFunction>("open");
+  int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    std::perror(("ppdev emulation: " + file).c_str());
+    std::_Exit(121);
+  }
+  return descriptor;
+}
+
 struct Emulation {
   Scenario scenario = ScenarioFromEnvironment();
   RequestLog log;
+  PulseLog pulses;
   WorkbenchHost host{scenario.workbenchOptions};
   EmulatedKernel kernel{host, OpenLog(scenario, log)};
-  Emulation() { SetUpScenario(scenario, kernel); }
+  Emulation() {
+    SetUpScenario(scenario, kernel);
+    if (!scenario.pulseFile.empty()) {
+      pulses.Open(OpenForAppending(scenario.pulseFile));
+      host.LogPulses(pulses);
+    }
+  }
 
   static RequestLog& OpenLog(const Scenario& scenario, RequestLog& log) {
-    if (!scenario.logFile.empty()) {
-      static OpenFunction open = Next<OpenFunction>("open");
-      int descriptor = open(scenario.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (descriptor < 0) {
-        std::perror(("ppdev emulation: " + scenario.logFile).c_str());
-        std::_Exit(121);
-      }
-      log.Open(descriptor);
-    }
+    if (!scenario.logFile.empty()) log.Open(OpenForAppending(scenario.logFile));
     return log;
   }
 };

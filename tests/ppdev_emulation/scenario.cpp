@@ -96,6 +96,7 @@ Scenario ScenarioFromEnvironment() {
   std::istringstream words(Variable("KELVARO_PPDEV_WORKBENCH"));
   for (std::string word; words >> word;) scenario.workbenchOptions.push_back(word);
   scenario.logFile = Variable("KELVARO_PPDEV_LOG");
+  scenario.pulseFile = Variable("KELVARO_PPDEV_PULSES");
   return scenario;
 }
 

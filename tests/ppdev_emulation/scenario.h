@@ -10,6 +10,8 @@
 //                            (--chip, --type, --slot, --box-port, --no-vpp,
 //                            --pulse, --weak), separated by blanks
 //   KELVARO_PPDEV_LOG        file that gets one line per request, see request_log.h
+//   KELVARO_PPDEV_PULSES     file that gets one line per programming pulse, see
+//                            pulse_log.h
 enum class ScenarioKind {
   Ready,             // parport_pc and ppdev loaded, nothing else on the ports
   NoDevice,          // ppdev not loaded: no /dev/parportN
@@ -40,6 +42,7 @@ struct Scenario {
   unsigned long milliseconds = 0;
   std::vector<std::string> workbenchOptions;
   std::string logFile;
+  std::string pulseFile;
 };
 
 // Ends the program with a message on stderr when a variable makes no sense.

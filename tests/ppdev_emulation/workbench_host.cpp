@@ -71,3 +71,7 @@ void WorkbenchHost::WriteRegister(int parport, int offset, uint8_t value) {
   CatchUpClock();
   bench_->Write(parport, static_cast<PortRegister>(offset), value);
 }
+
+void WorkbenchHost::LogPulses(PulseLog& log) {
+  bench_->Chip().OnPulse([&log](uint32_t cell, uint64_t microseconds) { log.Pulse(cell, microseconds); });
+}

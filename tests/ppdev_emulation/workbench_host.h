@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel_host.h"
+#include "pulse_log.h"
 #include "workbench/workbench.h"
 
 // The preloaded emulation's host: real time, real sleeps, and the
@@ -18,6 +19,8 @@ class WorkbenchHost : public KernelHost {
   void SleepThrough(uint64_t nanoseconds) override;
   uint8_t ReadRegister(int parport, int offset) override;
   void WriteRegister(int parport, int offset, uint8_t value) override;
+  // Every programming pulse the card gives from now on goes into the log.
+  void LogPulses(PulseLog& log);
 
  private:
   void CatchUpClock();

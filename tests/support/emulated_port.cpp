@@ -19,6 +19,7 @@ std::vector<std::string> RealOnEmulatedPort(const EmulatedPort& port,
                                       "KELVARO_PPDEV_SCENARIO=" + port.scenario,
                                       "KELVARO_PPDEV_WORKBENCH=" + workbench,
                                       "KELVARO_PPDEV_LOG=" + port.log,
+                                      "KELVARO_PPDEV_PULSES=" + port.pulses,
                                       KELVARO_REAL_PATH};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return command;

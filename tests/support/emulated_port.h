@@ -4,11 +4,12 @@
 
 // The real kelvaro on the preloaded emulation of the kernel's printer-port
 // device (tests/ppdev_emulation): what the emulated machine has, what hangs
-// on its ports, and where its log of requests goes.
+// on its ports, and where its logs of requests and of pulses go.
 struct EmulatedPort {
   std::string scenario;                // "" for a machine that is ready
   std::vector<std::string> workbench;  // kelvaro-sim options, e.g. --chip FILE
   std::string log;                     // the request log's file, "" for none
+  std::string pulses = {};             // the pulse log's file, "" for none
 };
 
 // The command that runs the real program with the emulation: through env(1),

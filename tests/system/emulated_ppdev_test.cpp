@@ -355,6 +355,55 @@ TEST_F(EmulatedPpdevTest, APulseThatAWaitingProgramStretchedIsNamedAtTheEnd) {
       << lines[1];
 }
 
+// The pulse log: each pulse the card gave, its cell and its length in real
+// time, never shorter than the time asked for it. The standard burn gives one
+// of Zeit per cell; the intelligent one pulses of Zeit until the cell holds
+// (a weak one takes three), then one of FACTOR times their sum.
+TEST_F(EmulatedPpdevTest, ThePulseLogShowsEachPulsesCellAndItsLengthInRealTime) {
+  struct Pulse {
+    unsigned cell;
+    unsigned long long microseconds;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<unsigned> cells;
+    std::vector<unsigned> asked;  // ms
+  };
+  std::string image = dir.File("image.bin"), pulses = dir.File("pulses.txt");
+  WriteWholeFile(image, std::string(3, '\0'));
+  const Case cases[] = {
+      {"standard", {"1", "0", "B", image, "$10", "2"}, {0x10, 0x11, 0x12}, {2, 2, 2}},
+      {"intelligent",
+       {"--intelligent=25,3", "1", "0", "B", image, "$20"},
+       {0x20, 0x20, 0x21, 0x21, 0x21, 0x21, 0x22, 0x22},
+       {1, 3, 1, 1, 1, 9, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(chip, Erased(65536));
+    std::remove(pulses.c_str());
+    EmulatedPort port = Port("", {"--weak", "$21:3"});
+    port.pulses = pulses;
+    ProgramRun run = RunWithPipes(RealOnEmulatedPort(port, c.arguments), "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<Pulse> seen;
+    for (const std::string& line : LogLines(pulses)) {
+      Pulse pulse{};
+      char end = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "pulse %4x %llu%c", &pulse.cell, &pulse.microseconds, &end), 2)
+          << line;
+      seen.push_back(pulse);
+    }
+    ASSERT_EQ(seen.size(), c.cells.size());
+    for (size_t at = 0; at < seen.size(); ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(seen[at].cell, c.cells[at]);
+      EXPECT_GE(seen[at].microseconds, 1000ull * c.asked[at]);
+    }
+  }
+}
+
 // Each end of a run on a terminal: the claim is released, the device closed,
 // the terminal's modes are as before.
 struct End {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -89,6 +90,25 @@ TEST(Eprom, CountsEveryPulseAndEachChangedCellOnce) {
   EXPECT_EQ(eprom.PulseCount(), 5u);
   EXPECT_EQ(eprom.CellsChanged(), 2u);
   EXPECT_EQ(eprom.Read(0x005), 0x00);
+}
+
+// Every pulse the card gave is heard, with its cell and length, whether it
+// programmed or not.
+TEST(Eprom, TellsOfEveryPulseWithItsCellAndLength) {
+  Eprom eprom(2048, 1000);
+  eprom.MakeWeak(0x010, 2);
+  std::vector<std::pair<uint32_t, uint64_t>> heard;
+  eprom.OnPulse([&](uint32_t cell, uint64_t microseconds) { heard.emplace_back(cell, microseconds); });
+  eprom.Pulse(0x005, 0x00, kLongEnough);
+  eprom.Pulse(0x805, 0x00, 3 * kLongEnough);  // modulo the size
+  eprom.Pulse(0x006, 0x00, kTooShort);
+  eprom.Pulse(0x010, 0x00, kLongEnough);  // weak: not yet taken
+  eprom.SetProgrammingVoltage(false);
+  eprom.Pulse(0x007, 0x00, kLongEnough);
+  using Heard = std::vector<std::pair<uint32_t, uint64_t>>;
+  EXPECT_EQ(heard, (Heard{{0x005, kLongEnough}, {0x005, 3 * kLongEnough}, {0x006, kTooShort},
+                          {0x010, kLongEnough}, {0x007, kLongEnough}}));
+  EXPECT_EQ(eprom.Read(0x010), 0xFF);
 }
 
 }  // namespace
