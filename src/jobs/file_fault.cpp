@@ -24,6 +24,7 @@ struct FaultRefusal {
 constexpr FaultRefusal kLineFaults[] = {
     {LineFault::Checksum, kChecksumFault},     {LineFault::Cut, kCutLineFault},
     {LineFault::NoHexDigit, kNoHexDigitFault}, {LineFault::IntelType, kIntelTypeFault},
+    {LineFault::IntelBase, kIntelBaseFault},
     {LineFault::PastLastCell, kPastLastCellFault}, {LineFault::NoRecord, kUnknownLineFault},
     {LineFault::TooLong, kTooLongFault},
 };

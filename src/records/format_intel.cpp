@@ -29,13 +29,13 @@ std::string Write(uint16_t address, const std::vector<uint8_t>& data) {
   return line;
 }
 
-uint32_t BaseValue(const std::vector<uint8_t>& data) {
-  uint32_t value = 0;
-  for (uint8_t byte : data) value = (value << 8) | byte;
-  return value;
-}
+uint32_t BaseValue(const std::vector<uint8_t>& data) { return uint32_t{data[0]} << 8 | data[1]; }
+
+bool IsBase(uint8_t type) { return type == 0x02 || type == 0x04; }
 
 ParsedLine Typed(uint8_t type, uint16_t address, std::vector<uint8_t> data) {
+  // A base of other than two bytes would be taken by its low bits alone.
+  if (IsBase(type) && data.size() != 2) return FaultyLine(LineFault::IntelBase);
   switch (type) {
     case 0x00: return {RecordKind::Data, address, std::move(data)};
     case 0x01: return {RecordKind::End};

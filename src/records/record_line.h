@@ -10,6 +10,7 @@ enum class LineFault {
   Cut,           // ends before the fields its count calls for
   NoHexDigit,    // a field holds a character that is no hex digit
   IntelType,     // an Intel record type outside 00 to 05
+  IntelBase,     // an Intel base record (02, 04) whose data are not the two bytes of a base
   PastLastCell,  // its cells pass FFFFh
   NoRecord,      // of no known format, after the first record
   // Cut, for the line is longer than the characters a line is read to:

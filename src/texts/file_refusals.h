@@ -20,6 +20,8 @@ inline constexpr Refusal kNoHexDigitFault{"Ungültiges Zeichen in:",
                                           "{} line {}: a field of it holds a character that is no hex digit"};
 inline constexpr Refusal kIntelTypeFault{"Ungültiger Satztyp in:",
                                          "{} line {}: its record type is none of the Intel types 00 to 05"};
+inline constexpr Refusal kIntelBaseFault{
+    kIntelTypeFault.screen, "{} line {}: its base address record (type 02 or 04) holds other than the two bytes of a base"};
 inline constexpr Refusal kPastLastCellFault{"Adresse über FFFFh in:",
                                             "{} line {}: its cells pass FFFFh, the last cell of a 64 KB EPROM"};
 // With the chip's type named: the line's cells, then the chip's last cell

@@ -285,6 +285,9 @@ TEST_F(RecordReader, FaultsTheChecksumLetsPass) {
       {"01 1X10:55 0055", LineFault::NoHexDigit},
       {"/G0000000", LineFault::NoHexDigit},
       {":00000006FA", LineFault::IntelType},
+      // A base of four bytes or of one: the shift would keep its low bits.
+      {":0400000400010000F7", LineFault::IntelBase},
+      {":0100000201FC", LineFault::IntelBase},
       // Cells past FFFFh, and cells that would wrap to 0000h.
       {"S20501000001F8", LineFault::PastLastCell},
       {"S3070000FFFF0102F7", LineFault::PastLastCell},
