@@ -1,7 +1,6 @@
 #include "front/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/stderr_note.h"
+#include "records/hex_text.h"
 #include "records/record_file_names.h"
 #include "texts/exit_codes.h"
 #include "texts/notes.h"
@@ -49,10 +49,6 @@ std::string Quoted(const std::string& word) {
   return Worded(kLongArgument, {word.substr(0, kShown), std::to_string(word.size())});
 }
 
-bool IsHexDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 // The digits of a number written as hex is in C (0x6000) or in assembler
 // (6000h); empty for any other text.
 std::string_view HexDigitsWrittenElsewhere(std::string_view text) {
@@ -60,7 +56,7 @@ std::string_view HexDigitsWrittenElsewhere(std::string_view text) {
   std::string_view digits;
   if (text.size() > 2 && text[0] == '0' && UpCase(text[1]) == 'X') digits = text.substr(2);
   if (text.size() > 1 && UpCase(text.back()) == 'H') digits = text.substr(0, text.size() - 1);
-  return IsHexDigits(digits) ? digits : std::string_view();
+  return !digits.empty() && IsHexText(digits) ? digits : std::string_view();
 }
 
 // Converts argument n, or refuses with its field's German line: the named
@@ -163,13 +159,7 @@ void TestExistence() {
   }
 }
 
-void TakeKindOfFile() {
-  const std::string& name = Settings.FileName;
-  std::string ending;
-  if (name.size() > 4)
-    for (char c : name.substr(name.size() - 4)) ending.push_back(UpCase(c));
-  Settings.Format = ending == ".HEX" ? Intel : Binary;
-}
+void TakeKindOfFile() { Settings.Format = EndsWithInAnyCase(Settings.FileName, ".hex") ? Intel : Binary; }
 
 void TakeStart(int n) {
   FieldValue start = InField(NumberArgument(n, "start", kStartRefusal), 65536);

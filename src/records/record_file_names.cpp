@@ -15,6 +15,8 @@ constexpr NameEnding kEndings[] = {
     {".ihx", Intel},    {".ihex", Intel},   {".tek", Tektronix},
 };
 
+}  // namespace
+
 bool EndsWithInAnyCase(std::string_view name, std::string_view ending) {
   if (name.size() <= ending.size()) return false;
   std::string_view tail = name.substr(name.size() - ending.size());
@@ -22,8 +24,6 @@ bool EndsWithInAnyCase(std::string_view name, std::string_view ending) {
     if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i]) return false;
   return true;
 }
-
-}  // namespace
 
 RecordFormat FormatCommonlyNamed(std::string_view name) {
   for (const NameEnding& row : kEndings)
