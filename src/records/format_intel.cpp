@@ -39,8 +39,8 @@ ParsedLine Typed(uint8_t type, uint16_t address, std::vector<uint8_t> data) {
   switch (type) {
     case 0x00: return {RecordKind::Data, address, std::move(data)};
     case 0x01: return {RecordKind::End};
-    case 0x02: return {RecordKind::SegmentBase, BaseValue(data) << 4};
-    case 0x04: return {RecordKind::LinearBase, BaseValue(data) << 16};
+    case 0x02: return {RecordKind::Base, BaseValue(data) << 4};
+    case 0x04: return {RecordKind::Base, BaseValue(data) << 16};
     case 0x03:
     case 0x05: return {RecordKind::NoData};
   }

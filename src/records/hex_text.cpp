@@ -3,26 +3,21 @@
 #include <cctype>
 
 #include "platform/number.h"
+#include "texts/hex_number.h"
 
 namespace {
 
-char Digit(unsigned nibble) {
-  return static_cast<char>(nibble <= 9 ? 0x30 + nibble : 0x37 + nibble);
-}
-
-// Codes that are no digits wrap modulo 256 into some value; the record's
-// checksum is what catches them.
+// Codes that are no digits wrap modulo 256 into some value; IsHexText is
+// what tells them.
 uint8_t DigitValue(uint8_t code) {
   return static_cast<uint8_t>(code > '9' ? code - 0x37 : code - 0x30);
 }
 
 }  // namespace
 
-std::string HexByte(uint8_t value) { return {Digit(value >> 4), Digit(value & 0x0F)}; }
+std::string HexByte(uint8_t value) { return HexDigits(value, 2); }
 
-std::string HexWord(uint16_t value) {
-  return HexByte(static_cast<uint8_t>(value >> 8)) + HexByte(static_cast<uint8_t>(value));
-}
+std::string HexWord(uint16_t value) { return HexDigits(value, 4); }
 
 uint16_t HexValue(std::string_view text) {
   uint16_t value = 0;

@@ -24,8 +24,7 @@ enum class RecordKind {
   Data,         // its bytes for the cells from address on; it may hold none
   NoData,       // a header, a record count, a start address
   End,          // the end record: the lines after it are not read
-  SegmentBase,  // Intel 02: address is the base the next data records add
-  LinearBase,   // Intel 04: the same
+  Base,         // Intel 02, 04: address is the base the next data records add
 };
 
 struct ParsedLine {

@@ -34,8 +34,7 @@ RecordResult ReadRecordLine(std::string_view line, RecordReading& reading) {
   reading.recordSeen = true;
   switch (parsed.kind) {
     case RecordKind::Data: return Cells(parsed, facts->format == Intel ? reading.intelBase : 0);
-    case RecordKind::SegmentBase:
-    case RecordKind::LinearBase: reading.intelBase = parsed.address; return {};
+    case RecordKind::Base: reading.intelBase = parsed.address; return {};
     default: return {};
   }
 }

@@ -8,7 +8,7 @@
 
 // What one line of a hex record file gives the job.
 enum class LineKind {
-  Skipped,  // blank, before the first record, or a record of no cells
+  Skipped,  // blank, before the first record, or a record of no data (a header, a base, a start address)
   Data,
   End,      // the file's end record: the lines after it are not read
   Fault,

@@ -13,6 +13,8 @@ std::string Digits(uint32_t value, int count, const char* digitOf = kUpperDigits
 
 }  // namespace
 
+std::string HexDigits(uint32_t value, int count) { return Digits(value, count); }
+
 std::string WordInHex(uint16_t value) { return Digits(value, 4) + "h"; }
 
 std::string ByteInHex(uint8_t value) { return Digits(value, 2) + "h"; }

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <string>
 
+// The low count digits of the value, upper case, leading zeros: "1FFF".
+std::string HexDigits(uint32_t value, int count);
+
 // A number as the notes write it: upper-case hex digits, fixed width, then h.
 std::string WordInHex(uint16_t value);  // "1FFFh"
 std::string ByteInHex(uint8_t value);   // "7Fh"
