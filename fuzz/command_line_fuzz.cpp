@@ -47,6 +47,7 @@
 #include "support/fake_devices.h"
 #include "support/whole_file.h"
 #include "texts/exit_codes.h"
+#include "texts/screen_texts.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -182,10 +183,16 @@ bool CodeHasAReason(int code) {
 // The workbench's card sits in slot 0 of the box on the first port.
 bool CardInTheSlot() { return Settings.PortBase == Workbench::kPortBases[0] && Settings.Slot == 0; }
 
+// What a row's end ends with, behind its count, if it has one.
+std::string Closing(std::string_view rowEnd) {
+  size_t count = rowEnd.find("{}");
+  return std::string(count == std::string_view::npos ? rowEnd : rowEnd.substr(count + 2)) + "\r\n";
+}
+
 // The row of a job through every cell ends with what it found.
 bool RowEnded(std::string_view output) {
-  for (std::string_view end : {", fertig.\r\n", " verschieden.\r\n", " nicht leer.\r\n", ", keine Karte antwortet.\r\n"})
-    if (output.ends_with(end)) return true;
+  for (std::string_view end : {kJobDone, kRowDiffering, kRowNotErased, kJobFoundNoCard})
+    if (output.ends_with(Closing(end))) return true;
   return false;
 }
 
