@@ -59,17 +59,15 @@ bool BurnCell(uint16_t address, uint8_t value) { return BurnCellFor(address, val
 
 // The programming time is the wait between the data byte and the mode word
 // that turns port A back to input; the pulse is told from the start of the
-// one's transfer to the end of the other's. The pulse watch counts in a
-// byte: a longer pulse is not told.
+// one's transfer to the end of the other's.
 bool BurnCellFor(uint16_t address, uint8_t value, unsigned milliseconds) {
-  bool told = milliseconds <= UINT8_MAX;
   BusWrite(ControlWord(), kAllOutputs);
   SendAddress(address);
-  if (told) PulseBegins();
+  PulseBegins();
   BusWrite(PortA(), value);
   Delay(milliseconds);
   BusWrite(ControlWord(), kAddressOutDataIn);
-  if (told) PulseEnded(address, static_cast<uint8_t>(milliseconds));
+  PulseEnded(address, milliseconds);
   Card.VerifyRead = ReadAddressed(address);
   BusWrite(ControlWord(), kAllInputs);
   return Card.VerifyRead == value;

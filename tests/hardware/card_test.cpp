@@ -123,7 +123,7 @@ class PulseMarks : public PulseObserver {
   void ObservePulseBegins() override {
     marks.push_back("begins at " + std::to_string(log_.size()));
   }
-  void ObservePulseEnded(uint16_t cell, uint8_t milliseconds) override {
+  void ObservePulseEnded(uint16_t cell, unsigned milliseconds) override {
     marks.push_back("ended at " + std::to_string(log_.size()) + ", cell " + std::to_string(cell) +
                     ", " + std::to_string(milliseconds) + " ms");
   }

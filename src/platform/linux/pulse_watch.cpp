@@ -11,7 +11,7 @@ constexpr size_t kNamed = 10;
 
 void PulseWatch::ObservePulseBegins() { Begins(kernel_->MonotonicNanoseconds()); }
 
-void PulseWatch::ObservePulseEnded(uint16_t cell, uint8_t milliseconds) {
+void PulseWatch::ObservePulseEnded(uint16_t cell, unsigned milliseconds) {
   Ended(kernel_->MonotonicNanoseconds(), cell, milliseconds);
 }
 
@@ -19,7 +19,7 @@ void PulseWatch::Forget() { *this = PulseWatch(*kernel_); }
 
 void PulseWatch::Begins(uint64_t nanoseconds) { begun_ = nanoseconds; }
 
-void PulseWatch::Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds) {
+void PulseWatch::Ended(uint64_t nanoseconds, uint16_t cell, unsigned milliseconds) {
   if (!begun_) return;
   uint64_t lasted = (nanoseconds - *begun_) / kNanosecondsPerMillisecond;
   begun_.reset();

@@ -17,10 +17,10 @@ class PulseWatch : public PulseObserver {
   explicit PulseWatch(KernelPorts& kernel) : kernel_(&kernel) {}
 
   void ObservePulseBegins() override;
-  void ObservePulseEnded(uint16_t cell, uint8_t milliseconds) override;
+  void ObservePulseEnded(uint16_t cell, unsigned milliseconds) override;
   // The same at a time of the clock.
   void Begins(uint64_t nanoseconds);
-  void Ended(uint64_t nanoseconds, uint16_t cell, uint8_t milliseconds);
+  void Ended(uint64_t nanoseconds, uint16_t cell, unsigned milliseconds);
   // Forgets the pulses seen so far.
   void Forget();
   // The pulses that lasted too long so far, of the likely cause; none when

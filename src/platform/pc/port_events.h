@@ -52,7 +52,7 @@ enum class PulseCause {
 
 struct StretchedPulse {
   uint16_t cell;
-  uint8_t time;     // milliseconds asked for
+  unsigned time;    // milliseconds asked for
   uint64_t lasted;  // milliseconds
 };
 

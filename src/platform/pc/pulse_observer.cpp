@@ -10,6 +10,6 @@ void PulseBegins() {
   if (observer != nullptr) observer->ObservePulseBegins();
 }
 
-void PulseEnded(uint16_t cell, uint8_t milliseconds) {
+void PulseEnded(uint16_t cell, unsigned milliseconds) {
   if (observer != nullptr) observer->ObservePulseEnded(cell, milliseconds);
 }

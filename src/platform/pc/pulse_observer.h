@@ -10,11 +10,11 @@ class PulseObserver {
   virtual void ObservePulseBegins() = 0;
   // The cell's pulse, asked to last so many milliseconds, ended with the
   // last port write.
-  virtual void ObservePulseEnded(uint16_t cell, uint8_t milliseconds) = 0;
+  virtual void ObservePulseEnded(uint16_t cell, unsigned milliseconds) = 0;
 };
 // Set once by the program's main; nullptr: none.
 void SetPulseObserver(PulseObserver* observer);
 
 // The card's programming pulse, told to the observer.
 void PulseBegins();
-void PulseEnded(uint16_t cell, uint8_t milliseconds);
+void PulseEnded(uint16_t cell, unsigned milliseconds);

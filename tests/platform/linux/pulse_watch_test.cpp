@@ -18,13 +18,15 @@ std::string Told(const PulseWatch& watch) {
 
 TEST(PulseWatchTest, APulseIsNamedWhenItLastedMoreThanTwiceItsTimeInWholeMilliseconds) {
   struct Case {
-    uint8_t time;
+    unsigned time;
     uint64_t lasted;  // nanoseconds
     bool named;
   };
   const Case cases[] = {
       {20, 40 * kMs, false}, {20, 41 * kMs - 1, false}, {20, 41 * kMs, true},
       {0, kMs - 1, false},   {0, kMs, true},            {255, 511 * kMs, true},
+      // An intelligent burn's overprogramming pulse, longer than a byte counts.
+      {300, 600 * kMs, false}, {300, 601 * kMs, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.time) + " ms, lasted " + std::to_string(c.lasted) + " ns");
