@@ -10,6 +10,12 @@ struct CardState {
 
 extern CardState Card;
 
+// What an erased cell holds.
+constexpr uint8_t kErasedByte = 0xFF;
+// Programming only clears bits: a cell that has a 1 wherever the value has
+// one can take it without an erase.
+constexpr bool CanTake(uint8_t held, uint8_t value) { return (held & value) == value; }
+
 void SelectCard(uint8_t slot, uint8_t burnTime);
 uint8_t ReadCell(uint16_t address);
 // One programming pulse and one verify: true when the cell holds the value.

@@ -1,8 +1,7 @@
 #include "hardware/card.h"
-#include "jobs/burn_with_retry.h"
+#include "jobs/burn_job.h"
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
-#include "jobs/intelligent_burn.h"
 #include "jobs/job_end.h"
 #include "jobs/job_settings.h"
 #include "jobs/steady_read.h"
@@ -33,14 +32,4 @@ void ReadBinary() {
   FinishJob();
 }
 
-void BurnBinary() {
-  if (Settings.Intelligent) {
-    BurnIntelligently(WalkBinaryImage);
-  } else {
-    WriteText(kBurnProgress.text);
-    Tally.started = true;
-    WalkBinaryImage(BurnWithRetry);
-  }
-  Tally.completed = true;
-  WriteLine(kJobDone);
-}
+void BurnBinary() { BurnFile(WalkBinaryImage); }

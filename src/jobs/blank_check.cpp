@@ -1,3 +1,4 @@
+#include "hardware/card.h"
 #include "jobs/cell_check.h"
 #include "jobs/dialogue.h"
 #include "jobs/job_settings.h"
@@ -7,17 +8,13 @@
 #include "platform/terminal/console.h"
 #include "texts/screen_texts.h"
 
-namespace {
-constexpr uint8_t kErased = 0xFF;
-}  // namespace
-
 void BlankCheck() {
   WriteText(kBlankCheckProgress.text);
   Tally.started = true;
   int32_t last = LastCell(Settings.StartAddress, Settings.Length);
   for (int32_t cell = Settings.StartAddress; cell <= last; ++cell) {
     ProgressStep(kBlankCheckProgress, cell);
-    CheckCell(static_cast<uint16_t>(cell), kErased);
+    CheckCell(static_cast<uint16_t>(cell), kErasedByte);
     EscTest();
   }
   FinishJob();

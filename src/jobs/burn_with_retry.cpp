@@ -19,11 +19,6 @@ void CountPassedOver(const CellDifference& cell) {
 
 }  // namespace
 
-void CountCellInDigests(uint16_t cell, uint8_t chip, uint8_t file) {
-  Tally.chipCells.Add(cell, chip);
-  Tally.fileCells.Add(cell, file);
-}
-
 void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue) {
   BurnWithRetryBy(cell, takeValue, BurnCell);
 }

@@ -10,7 +10,3 @@ void BurnWithRetry(uint16_t cell, const std::function<uint8_t()>& takeValue);
 // The same with a burn of its own for each attempt (BurnCell above).
 void BurnWithRetryBy(uint16_t cell, const std::function<uint8_t()>& takeValue,
                      const std::function<bool(uint16_t cell, uint8_t value)>& burn);
-
-// The cell in the verdict's checksums: the chip's byte as last read (by its
-// verify, or before the burn for a cell already right) and the file's.
-void CountCellInDigests(uint16_t cell, uint8_t chip, uint8_t file);

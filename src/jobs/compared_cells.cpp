@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
+#include "jobs/job_settings.h"
+
 namespace {
-constexpr size_t kCells = 65536;
+constexpr size_t kCells = size_t{kLastCell} + 1;
 }  // namespace
 
 void ComparedCells::Add(uint16_t cell, uint8_t expected, uint8_t held) {

@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "hardware/card.h"
-#include "jobs/burn_with_retry.h"
+#include "jobs/burn_job.h"
 #include "jobs/dialogue.h"
 #include "jobs/file_walk.h"
-#include "jobs/intelligent_burn.h"
 #include "jobs/job_end.h"
 #include "jobs/job_settings.h"
 #include "jobs/job_tally.h"
@@ -52,14 +51,4 @@ void ReadHex() {
   FinishJob();
 }
 
-void BurnHex() {
-  if (Settings.Intelligent) {
-    BurnIntelligently(WalkHexRecords);
-  } else {
-    WriteText(kBurnProgress.text);
-    Tally.started = true;
-    WalkHexRecords(BurnWithRetry);
-  }
-  Tally.completed = true;
-  WriteLine(kJobDone);
-}
+void BurnHex() { BurnFile(WalkHexRecords); }

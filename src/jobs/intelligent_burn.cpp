@@ -36,12 +36,9 @@ std::vector<FileCell> ReadBeforeTheBurn(const std::function<void(const CellStep&
   return cells;
 }
 
-// Programming only clears bits.
-bool Takes(const FileCell& c) { return (c.held & c.value) == c.value; }
-
 void RefuseUntakable(const std::vector<FileCell>& cells) {
   for (const FileCell& c : cells) {
-    if (Takes(c)) continue;
+    if (CanTake(c.held, c.value)) continue;
     ++Tally.cellsUntakable;
     if (Tally.firstUntakable.size() < kUntakableNamed) Tally.firstUntakable.push_back({c.cell, c.value, c.held});
   }

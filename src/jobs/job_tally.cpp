@@ -7,3 +7,8 @@ JobTally Tally;
 namespace {
 const RunStateReset tallyReset([] { Tally = JobTally{}; });
 }
+
+void CountCellInDigests(uint16_t cell, uint8_t chip, uint8_t file) {
+  Tally.chipCells.Add(cell, chip);
+  Tally.fileCells.Add(cell, file);
+}

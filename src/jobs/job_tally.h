@@ -63,6 +63,10 @@ struct JobTally {
 
 extern JobTally Tally;
 
+// The cell in the verdict's checksums: the chip's byte as last read and the
+// file's.
+void CountCellInDigests(uint16_t cell, uint8_t chip, uint8_t file);
+
 // How many of the passed-over and of the differing cells are named.
 constexpr size_t kPassedOverNamed = 8;
 constexpr size_t kDifferingNamed = 8;

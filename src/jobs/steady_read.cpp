@@ -1,6 +1,7 @@
 #include "jobs/steady_read.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "hardware/card.h"
 #include "jobs/job_settings.h"
@@ -13,8 +14,7 @@ void CountUnstable(uint16_t cell, const std::vector<uint8_t>& readings) {
   if (Tally.firstUnstable.size() < kUnstableNamed) Tally.firstUnstable.push_back({cell, readings});
 }
 
-}  // namespace
-
+// What most of the readings gave: of equally many, the one read first.
 uint8_t MostRead(const std::vector<uint8_t>& readings) {
   uint8_t most = readings.front();
   long mostCount = 0;
@@ -24,6 +24,8 @@ uint8_t MostRead(const std::vector<uint8_t>& readings) {
   }
   return most;
 }
+
+}  // namespace
 
 uint8_t ReadCellSteadily(uint16_t cell) {
   uint8_t first = ReadCell(cell);

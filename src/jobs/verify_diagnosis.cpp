@@ -1,8 +1,10 @@
 #include "jobs/verify_diagnosis.h"
 
+#include "jobs/job_settings.h"
+
 namespace {
 
-constexpr int kCells = 65536;
+constexpr int kCells = kLastCell + 1;
 constexpr int kDataBits = 8;
 constexpr int kAddressBits = 16;
 

@@ -17,7 +17,7 @@ void VerifyFile(void (*walk)(const CellStep&)) {
   Tally.started = true;
   walk([](uint16_t cell, const std::function<uint8_t()>& takeValue) {
     ProgressStep(kVerifyProgress, cell);
-    CheckCell(cell, takeValue());
+    CompareCell(cell, takeValue());
     EscTest();
   });
   FinishJob();
