@@ -17,8 +17,6 @@ std::string Port() {
 
 std::string Slot() { return std::to_string(Settings.Slot); }
 
-std::string Cells(int32_t count) { return Worded(count == 1 ? kOneCell : kManyCells, {std::to_string(count)}); }
-
 }  // namespace
 
 std::string CardAnswersWords() { return Worded(kCardAnswers, {Slot()}); }
@@ -29,7 +27,7 @@ Outcome NoCardOutcome() {
 }
 
 std::string NoCardCounts() {
-  std::string counts = Worded(kNoCardAnswers, {Cells(Tally.chipCells.Count()), Slot(), Port()});
+  std::string counts = Worded(kNoCardAnswers, {CellsCounted(Tally.chipCells.Count()), Slot(), Port()});
   if (Settings.Command == 'L') counts += Worded(kOnlyFFhKept, {Settings.FileName});
   return counts;
 }

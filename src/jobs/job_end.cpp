@@ -20,9 +20,7 @@ void AskTheCardAfterErasedReads() {
   if (read.Count() > 0 && read.OnlyErased() && Tally.cellsUnstable == 0) Tally.cardAnswered = CardAnswers();
 }
 
-std::string CellCount(int32_t count) {
-  return Worded(count == 1 ? kOneCellCount : kCellsCount, {std::to_string(count)});
-}
+std::string CellCount(int32_t count) { return Counted(count, kOneCellCount, kCellsCount); }
 
 std::string RowEnd() {
   int32_t differing = Tally.cellsDiffering;

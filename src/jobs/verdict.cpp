@@ -26,8 +26,6 @@ struct JobWords {
 
 std::string Number(int32_t count) { return std::to_string(count); }
 
-std::string Cells(int32_t count) { return Worded(count == 1 ? kOneCell : kManyCells, {Number(count)}); }
-
 std::string Hex(int32_t cell) { return WordInHex(static_cast<uint16_t>(cell)); }
 
 JobWords ReadVerdict() {
@@ -39,9 +37,9 @@ JobWords ReadVerdict() {
                                          : Worded(kCellRange, {Hex(first), Hex(last)});
   if (!t.completed && t.cellsRead == 0) return {Outcome::ReadEndedEarly, std::string(kNoCellRead)};
   if (!t.completed)
-    return {Outcome::ReadEndedEarly, Worded(kReadIncomplete, {Cells(t.cellsRead), range, Settings.FileName})};
+    return {Outcome::ReadEndedEarly, Worded(kReadIncomplete, {CellsCounted(t.cellsRead), range, Settings.FileName})};
   return {Outcome::ReadComplete,
-          Worded(kReadInto, {Cells(t.cellsRead), range, Settings.FileName, kFileKinds[Settings.Format]})};
+          Worded(kReadInto, {CellsCounted(t.cellsRead), range, Settings.FileName, kFileKinds[Settings.Format]})};
 }
 
 std::string Byte(uint8_t value) { return ByteInHex(value); }
@@ -62,7 +60,7 @@ std::string Named(const std::vector<CellDifference>& first, int32_t count, bool 
 
 std::string PassedOver() {
   const JobTally& t = Tally;
-  return Worded(kPassedOver, {Cells(t.cellsPassedOver), Named(t.firstPassedOver, t.cellsPassedOver, true)});
+  return Worded(kPassedOver, {CellsCounted(t.cellsPassedOver), Named(t.firstPassedOver, t.cellsPassedOver, true)});
 }
 
 // Why the end record may be missing: srec_cat leaves it out of Motorola and
@@ -101,7 +99,7 @@ std::string Work() {
     work += Worded(kPulsesPerCell, {average, Number(t.mostPulses), Hex(t.mostPulsesCell)});
   }
   uint64_t tenths = (ClockMicroseconds() - t.burnBegan) / 100000;
-  return work + Worded(kAlreadyRight, {Cells(t.cellsAlreadyRight),
+  return work + Worded(kAlreadyRight, {CellsCounted(t.cellsAlreadyRight),
                                        std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)});
 }
 
@@ -113,7 +111,7 @@ JobWords BurnVerdict() {
   Outcome outcome = !t.completed            ? Outcome::BurnEndedEarly
                     : t.cellsPassedOver > 0 ? Outcome::BurnFinishedWithFaults
                                             : Outcome::BurnComplete;
-  std::string counts = Worded(kBurntAndVerified, {Cells(t.cellsVerified)});
+  std::string counts = Worded(kBurntAndVerified, {CellsCounted(t.cellsVerified)});
   if (t.cellsRetried > 0) counts += Worded(kRetried, {Number(t.cellsRetried)});
   if (t.cellsPassedOver > 0) counts += PassedOver();
   if (t.failing)
@@ -128,7 +126,7 @@ std::string Diagnosis() {
   std::string words;
   for (const StuckDataLine& line : diagnosis.dataLines) {
     std::string level = Number(line.level);
-    words += Worded(kStuckDataLine, {Number(line.bit), level, level, Cells(line.cellsAgainst), Number(1 - line.level)});
+    words += Worded(kStuckDataLine, {Number(line.bit), level, level, CellsCounted(line.cellsAgainst), Number(1 - line.level)});
   }
   for (int line : diagnosis.addressLines)
     words += Worded(kLostAddressLine, {Number(line), WordInHex(static_cast<uint16_t>(1 << line))});
@@ -138,23 +136,23 @@ std::string Diagnosis() {
 JobWords VerifyVerdict() {
   const JobTally& t = Tally;
   std::vector<std::string> concerns = FileConcerns();
-  std::string counts = Worded(kCompared, {Cells(t.cellsCompared)});
+  std::string counts = Worded(kCompared, {CellsCounted(t.cellsCompared)});
   if (t.cellsDiffering > 0)
     counts = Worded(kDiffering, {Number(t.cellsDiffering), counts, Number(t.cellsStillBurnable),
                                  Named(t.firstDiffering, t.cellsDiffering, true)});
   if (!t.completed) return {Outcome::VerifyEndedEarly, counts, concerns};
   if (t.cellsDiffering > 0) return {Outcome::VerifyFoundDifferences, counts + Diagnosis(), concerns};
-  return {Outcome::VerifyComplete, Worded(kAllEqual, {Cells(t.cellsCompared)}), concerns};
+  return {Outcome::VerifyComplete, Worded(kAllEqual, {CellsCounted(t.cellsCompared)}), concerns};
 }
 
 JobWords BlankCheckVerdict() {
   const JobTally& t = Tally;
-  std::string counts = Worded(kChecked, {Cells(t.cellsCompared)});
+  std::string counts = Worded(kChecked, {CellsCounted(t.cellsCompared)});
   if (t.cellsDiffering > 0)
     counts = Worded(kNotErased, {Number(t.cellsDiffering), counts, Named(t.firstDiffering, t.cellsDiffering, false)});
   if (!t.completed) return {Outcome::BlankCheckEndedEarly, counts};
   if (t.cellsDiffering > 0) return {Outcome::BlankCheckFoundWrittenCells, counts};
-  return {Outcome::BlankCheckComplete, Worded(kAllErased, {Cells(t.cellsCompared)})};
+  return {Outcome::BlankCheckComplete, Worded(kAllErased, {CellsCounted(t.cellsCompared)})};
 }
 
 JobWords JobVerdict() {
@@ -176,7 +174,7 @@ std::string UnstableCells() {
   }
   int32_t more = t.cellsUnstable - static_cast<int32_t>(t.firstUnstable.size());
   if (more > 0) named += Worded(kAndMore, {Number(more)});
-  return Worded(kUnstableCells, {Cells(t.cellsUnstable), Number(Settings.Reads), named});
+  return Worded(kUnstableCells, {CellsCounted(t.cellsUnstable), Number(Settings.Reads), named});
 }
 
 // A job through every cell is not complete where cells read unstably.

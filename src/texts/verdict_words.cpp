@@ -44,6 +44,8 @@ std::string OutcomeLead(Outcome outcome, bool failedLater) {
   return Worded(kFailedLater, {std::string(text.wordsFailedLater)});
 }
 
+std::string CellsCounted(long long count) { return Counted(count, kOneCell, kManyCells); }
+
 std::string VerdictLine(Outcome outcome, const std::string& counts, const std::optional<LaterFailure>& failure) {
   std::string line = OutcomeLead(outcome, failure.has_value()) + ": " + counts;
   if (!failure) return line;

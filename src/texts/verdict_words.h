@@ -119,5 +119,8 @@ inline constexpr std::string_view kBreakFailure = "a break (Ctrl-C or a signal)"
 // never complete: "burn done, then the run failed".
 std::string OutcomeLead(Outcome outcome, bool failedLater);
 
+// "1 cell", "N cells".
+std::string CellsCounted(long long count);
+
 // "LEAD: COUNTS", and after a later failure "; the failure: WHY; exit code N".
 std::string VerdictLine(Outcome outcome, const std::string& counts, const std::optional<LaterFailure>& failure);

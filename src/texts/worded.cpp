@@ -12,3 +12,7 @@ std::string Worded(std::string_view pattern, std::initializer_list<std::string> 
   }
   return text.append(pattern.substr(at));
 }
+
+std::string Counted(long long count, std::string_view one, std::string_view many) {
+  return Worded(count == 1 ? one : many, {std::to_string(count)});
+}
