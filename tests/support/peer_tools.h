@@ -12,10 +12,10 @@
 
 bool HaveTool(const std::string& tool);
 
-#define SKIP_WITHOUT(tool)                                                            \
-  if (!HaveTool(tool))                                                                \
-  GTEST_SKIP() << tool << " is not installed (Debian packages srecord and binutils); " \
-               << "the comparison with it is skipped"
+#define SKIP_WITHOUT(tool)                                                                    \
+  if (!HaveTool(tool))                                                                        \
+  GTEST_SKIP() << tool << " is not installed (Debian packages srecord, binutils and "          \
+               << "libarchive-zip-perl); the comparison with it is skipped"
 
 // An address as the tools take it on their command lines: 0x1234.
 std::string PeerAddress(unsigned value);

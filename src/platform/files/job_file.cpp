@@ -13,8 +13,7 @@ const FoundFile& FindJobFile(const std::string& name) {
 
 const FoundFile& JobFileFound() { return found; }
 
-void ForgetJobFile() { found = FoundFile{}; }
-
 namespace {
-const RunStateReset jobFileReset(ForgetJobFile);
-}
+// A run starts with nothing held.
+const RunStateReset jobFileReset([] { found = FoundFile{}; });
+}  // namespace

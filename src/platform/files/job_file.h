@@ -11,5 +11,3 @@
 const FoundFile& FindJobFile(const std::string& name);
 // What the last FindJobFile found; nothing exists before it.
 const FoundFile& JobFileFound();
-// Lets go of what was held; a run starts so.
-void ForgetJobFile();
