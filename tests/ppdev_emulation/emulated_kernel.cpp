@@ -31,7 +31,9 @@ const char* RequestName(unsigned long request) {
   }
 }
 
-const char* PlainRequestName(unsigned long request) {
+}  // namespace
+
+const char* PpdevRequestName(unsigned long request) {
   switch (request) {
     case PPEXCL: return "PPEXCL";
     case PPCLAIM: return "PPCLAIM";
@@ -40,8 +42,6 @@ const char* PlainRequestName(unsigned long request) {
     default: return RequestName(request);
   }
 }
-
-}  // namespace
 
 EmulatedKernel::EmulatedKernel(KernelHost& host, RequestLog& log)
     : host_(&host), log_(&log), start_(host.Now()) {
@@ -176,7 +176,7 @@ int EmulatedKernel::Ioctl(int device, unsigned long request, void* argument) {
   Device& open = devices_.at(device);
   auto injected = requestErrors.find(request);
   if (injected != requestErrors.end()) {
-    const char* name = PlainRequestName(request);
+    const char* name = PpdevRequestName(request);
     log_->Line(name != nullptr ? name : "ioctl", injected->second);
     return injected->second;
   }

@@ -11,6 +11,10 @@
 #include "platform/linux/kernel_seam.h"
 #include "request_log.h"
 
+// A ppdev request's name as linux/ppdev.h gives it (PPCLAIM); null for one
+// the model does not know.
+const char* PpdevRequestName(unsigned long request);
+
 // The kernel's printer-port drivers as a program meets them through
 // /dev/parportN, /proc/sys/dev/parport, ioperm and capset, over the host's
 // ports (parport0 to parport2). It answers as parport_pc and ppdev do:

@@ -16,21 +16,6 @@
 
 namespace {
 
-const char* RequestName(PpdevRequest request) {
-  switch (request) {
-    case PpdevRequest::Exclusive: return "PPEXCL";
-    case PpdevRequest::Claim: return "PPCLAIM";
-    case PpdevRequest::Release: return "PPRELEASE";
-    case PpdevRequest::DataDirection: return "PPDATADIR";
-    case PpdevRequest::WriteData: return "PPWDATA";
-    case PpdevRequest::ReadData: return "PPRDATA";
-    case PpdevRequest::ReadStatus: return "PPRSTATUS";
-    case PpdevRequest::WriteControl: return "PPWCONTROL";
-    case PpdevRequest::ReadControl: return "PPRCONTROL";
-  }
-  return "?";
-}
-
 bool Writes(PpdevRequest request) {
   return request == PpdevRequest::DataDirection || request == PpdevRequest::WriteData ||
          request == PpdevRequest::WriteControl;
@@ -137,7 +122,7 @@ void EmulatedKernelPorts::Close(int descriptor) {
 }
 
 int EmulatedKernelPorts::Ioctl(int descriptor, PpdevRequest request, uint8_t& byte) {
-  std::string call = "ioctl " + std::to_string(descriptor) + " " + RequestName(request);
+  std::string call = "ioctl " + std::to_string(descriptor) + " " + PpdevRequestName(PpdevRequestCode(request));
   if (Writes(request)) call += " " + Hex(byte, 2);
   if (!model.IsDevice(descriptor)) return Answer(call, EBADF);
   if (beforeRequest) beforeRequest(request);
