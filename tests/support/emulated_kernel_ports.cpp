@@ -41,23 +41,8 @@ std::string ErrorName(int error) {
 
 EmulatedKernelPorts::EmulatedKernelPorts(PortBaseTable parports) { model.bases = parports; }
 
-EmulatedKernelPorts::EmulatedKernelPorts(EmulatedKernelPorts&& other)
-    : signalsAt(std::move(other.signalsAt)),
-      claimWaits(std::move(other.claimWaits)),
-      beforeRequest(std::move(other.beforeRequest)),
-      status(std::move(other.status)),
-      portWritten(std::move(other.portWritten)),
-      clockStep(other.clockStep),
-      calls(std::move(other.calls)),
-      now(other.now),
-      alarmAt(other.alarmAt),
-      alarmEvery(other.alarmEvery),
-      dataLines_(other.dataLines_),
-      controlRegister_(other.controlRegister_),
-      nextDescriptor_(other.nextDescriptor_),
-      model(std::move(other.model)) {
-  model.MoveTo(*this, log_);
-}
+// The one list of what moves is the assignment's.
+EmulatedKernelPorts::EmulatedKernelPorts(EmulatedKernelPorts&& other) { *this = std::move(other); }
 
 EmulatedKernelPorts& EmulatedKernelPorts::operator=(EmulatedKernelPorts&& other) {
   signalsAt = std::move(other.signalsAt);
